@@ -1,0 +1,226 @@
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "FRAMEWORK.h"
+#include "rlgl.h"
+
+FR_flags_struct FR_flags;
+FR_options_struct FR_options = {false, false, 0, false, "", 1, -1, "", ""};
+
+static long frames_presented = 0;
+
+const char* FR_usage_text()
+{
+    return "TELEMURK - a possessed television, sixteen channels of it.\n"
+           "\n"
+           "Usage: telemurk [zorb] [options]\n"
+           "\n"
+           "  zorb              play the fighting game ZORBLAX alone\n"
+           "  --windowed        a 1280x720 window instead of full screen\n"
+           "  --seed N          seed the random generator with N (repeatable runs)\n"
+           "  --fixed-step      count every frame as exactly 1/60 s\n"
+           "  --capture DIR     save frames as DIR/frame_000123.png (implies --fixed-step)\n"
+           "  --every N         with --capture: save every Nth frame (default 1)\n"
+           "  --frames N        end normally after N frames\n"
+           "  --help            this text\n"
+           "\n"
+           "Controls:\n"
+           "  Escape            quit\n"
+           "  Alt+Enter         toggle full screen\n"
+           "  ZORBLAX player 1  arrow keys to move, the game's menus name the attack keys\n"
+           "  ZORBLAX player 2  W A S D to move; gamepads are picked up when plugged in\n";
+}
+
+static bool parse_number(const char* text, long long low, long long high, long long* out)
+{
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+    *out = v;
+    return true;
+}
+
+static bool parse_seed(const char* text, uint64_t* out)
+{
+    if (!text || !*text || *text == '-') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = strtoull(text, &end, 0);
+    if (errno != 0 || *end != '\0') return false;
+    *out = v;
+    return true;
+}
+
+int FR_parse_options(int argc, char** argv, std::string* error)
+{
+    FR_options_struct o = {false, false, 0, false, "", 1, -1, "", ""};
+    bool every_given = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        long long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            return FR_OPTIONS_HELP;
+        } else if (arg == "--windowed") {
+            o.windowed = true;
+        } else if (arg == "--fixed-step") {
+            o.fixed_step = true;
+        } else if (arg == "--seed") {
+            if (!parse_seed(value, &o.seed)) {
+                *error = "--seed needs a whole number of 0 or more";
+                return FR_OPTIONS_BAD;
+            }
+            o.seeded = true;
+            ++i;
+        } else if (arg == "--capture") {
+            if (!value || !*value || value[0] == '-') {
+                *error = "--capture needs a folder";
+                return FR_OPTIONS_BAD;
+            }
+            o.capture_dir = value;
+            o.fixed_step = true;
+            ++i;
+        } else if (arg == "--every") {
+            if (!parse_number(value, 1, 1000000, &n)) {
+                *error = "--every needs a whole number from 1 to 1000000";
+                return FR_OPTIONS_BAD;
+            }
+            o.capture_every = static_cast<int>(n);
+            every_given = true;
+            ++i;
+        } else if (arg == "--frames") {
+            if (!parse_number(value, 1, 1000000000, &n)) {
+                *error = "--frames needs a whole number from 1 to 1000000000";
+                return FR_OPTIONS_BAD;
+            }
+            o.frame_limit = static_cast<long>(n);
+            ++i;
+        } else if (arg.rfind("zorb", 0) == 0) {
+            o.game_word = arg;
+        } else {
+            if (!o.unknown.empty()) o.unknown += ' ';
+            o.unknown += arg;
+        }
+    }
+    if (every_given && o.capture_dir.empty()) {
+        *error = "--every only works with --capture DIR";
+        return FR_OPTIONS_BAD;
+    }
+    FR_options = o;
+    if (o.seeded) FR_seed_rand(o.seed);
+    return FR_OPTIONS_OK;
+}
+
+void FR_clear_variables()
+{
+    FR_flags = FR_flags_struct{};
+    FR_flags.running = false;
+    FR_flags.total_lockdown = true;
+    FR_flags.puppet = 1;
+    FR_flags.screen_w = 1280;
+    FR_flags.screen_h = 720;
+    FR_flags.OS_w = 1280;
+    FR_flags.OS_h = 720;
+    FR_flags.pixel_size = 2;
+    FR_flags.OS_scaling = 1;
+    FR_flags.aspect_ratio = 16.0f / 9.0f;
+    FR_flags.screen_size[0] = 1280.0f;
+    FR_flags.screen_size[1] = 720.0f;
+    FR_flags.orbital_speed = 0.001f;
+    FR_flags.global_speed = 1.0f;
+    FR_flags.delta = 0.0f;
+    FR_flags.delta_factor = 1.0f;
+    FR_flags.timing_leftover = 0.0f;
+    // Actor pool: every slot destroyed here once the pool exists.
+}
+
+int FR_init_video()
+{
+    FR_flags.screen_w = 1280;
+    FR_flags.screen_h = 720;
+    FR_flags.OS_w = 1280;
+    FR_flags.OS_h = 720;
+    FR_flags.OS_scaling = 1;
+    FR_flags.aspect_ratio = static_cast<float>(FR_flags.screen_w) / static_cast<float>(FR_flags.screen_h);
+    FR_flags.screen_size[0] = static_cast<float>(FR_flags.screen_w);
+    FR_flags.screen_size[1] = static_cast<float>(FR_flags.screen_h);
+    unsigned int flags = FLAG_VSYNC_HINT;
+    if (!FR_options.windowed) flags |= FLAG_FULLSCREEN_MODE;
+    SetTraceLogLevel(LOG_WARNING);
+    SetConfigFlags(flags);
+    InitWindow(FR_flags.OS_w, FR_flags.OS_h, "TELEMURK");
+    HideCursor();
+    // Vertical sync paces the loop; where the display ignores it, this keeps
+    // the loop from spinning. Fixed-step runs go as fast as they can.
+    if (!FR_options.fixed_step) SetTargetFPS(240);
+    return 0;
+}
+
+void FR_init_framework()
+{
+    FR_clear_variables();
+    FR_flags.actor_cam_3D = true;
+    FR_flags.running = false;
+    FR_flags.total_lockdown = true;
+    FR_open_log();
+    log("[FR INIT] Initializing video");
+    FR_init_video();
+    log("[FR INIT] Initializing audio");
+    InitAudioDevice();
+    if (!IsAudioDeviceReady()) log("[ WARNING ] : No audio device; the show runs silent");
+    // Music slots are initialised here once the music unit exists.
+}
+
+void FR_exit() {}
+
+float FR_frame_time()
+{
+    return FR_options.fixed_step ? 1.0f / 60.0f : GetFrameTime();
+}
+
+double FR_get_time()
+{
+    return FR_options.fixed_step ? static_cast<double>(frames_presented) / 60.0 : GetTime();
+}
+
+long FR_frame_index()
+{
+    return frames_presented;
+}
+
+static void capture_frame()
+{
+    if (FR_options.capture_dir.empty()) return;
+    if (frames_presented % FR_options.capture_every != 0) return;
+    static bool folder_ready = false;
+    if (!folder_ready) {
+        std::error_code ec;
+        std::filesystem::create_directories(FR_options.capture_dir, ec);
+        folder_ready = true;
+    }
+    rlDrawRenderBatchActive();
+    Image shot = LoadImageFromScreen();
+    char name[64];
+    snprintf(name, sizeof name, "/frame_%06ld.png", frames_presented);
+    const std::string path = FR_options.capture_dir + name;
+    if (!ExportImage(shot, path.c_str())) log("[ WARNING ] : Could not save frame %s", path.c_str());
+    UnloadImage(shot);
+}
+
+void FR_end_frame()
+{
+    capture_frame();
+    EndDrawing();
+    ++frames_presented;
+    if ((IsKeyDown(KEY_LEFT_ALT) || IsKeyDown(KEY_RIGHT_ALT)) && IsKeyPressed(KEY_ENTER)) ToggleFullscreen();
+}
+
+bool FR_should_close()
+{
+    if (FR_options.frame_limit >= 0 && frames_presented >= FR_options.frame_limit) return true;
+    return WindowShouldClose();
+}

@@ -1,0 +1,43 @@
+// Framework start-up (log, window, audio), frame timing and frame presentation.
+#pragma once
+#include "FRAMEWORK.h"
+
+extern FR_flags_struct FR_flags;
+
+// Command-line options beyond the first word.
+struct FR_options_struct {
+    bool windowed;         // --windowed
+    bool seeded;           // --seed N given
+    uint64_t seed;
+    bool fixed_step;       // --fixed-step (implied by --capture)
+    std::string capture_dir;  // --capture DIR
+    int capture_every;     // --every N
+    long frame_limit;      // --frames N; -1 = no limit
+    std::string game_word; // a word beginning with "zorb", if given
+    std::string unknown;   // words not understood, space separated, logged later
+};
+extern FR_options_struct FR_options;
+
+enum { FR_OPTIONS_OK = 0, FR_OPTIONS_HELP = 1, FR_OPTIONS_BAD = 2 };
+// Parses argv into FR_options. On FR_OPTIONS_BAD, *error names the option.
+int FR_parse_options(int argc, char** argv, std::string* error);
+const char* FR_usage_text();
+
+void FR_init_framework();
+int FR_init_video();
+void FR_clear_variables();
+void FR_exit();
+
+// Seconds the current frame counts for: the measured frame time, or exactly
+// 1/60 s with --fixed-step.
+float FR_frame_time();
+// Seconds since start for shader animation (frames / 60 with --fixed-step).
+double FR_get_time();
+// Frames presented since start.
+long FR_frame_index();
+
+// Presents the frame: use in place of EndDrawing. Saves the frame when
+// capturing, handles Alt+Enter, counts frames.
+void FR_end_frame();
+// A close request, or the --frames limit reached.
+bool FR_should_close();

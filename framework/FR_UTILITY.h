@@ -1,0 +1,52 @@
+// Random draws, geometry, rescaling curves, bit helpers and centred text.
+#pragma once
+#include "FRAMEWORK.h"
+
+// xoshiro256+ state, seeded from the clock through SplitMix64 before main runs.
+extern FR_rand_struct fastR;
+
+uint64_t FR_splitmix64(uint64_t* state);
+void FR_seed_rand(uint64_t seed);
+uint64_t FR_rand_next();  // one xoshiro256+ step: s0 + s3 of the state before it
+
+int FR_quick_rand(int range);
+float FR_quick_rand_f(float range);
+
+// Integer and bit helpers.
+int FR_is_odd(int n);
+bool FR_check_object(int slot, const char* referrer);
+bool FR_check_box_intersect(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2);
+bool FR_check_float(float v, float target, float tolerance);
+bool FR_check_deadband(float input, float target, float band);
+int FR_2d_dist(int x1, int y1, int x2, int y2);
+int FR_3d_dist(int x1, int y1, int z1, int x2, int y2, int z2);
+bool FR_char_to_bit(unsigned char value, short index);
+unsigned char FR_bit_to_char(bool a, bool b, bool c, bool d, bool e, bool f, bool g, bool h);
+int FR_toggle_bit(int value, int offset);
+bool FR_check_bit(int value, int offset);
+void FR_clip_int(int* v, int low, int high);
+bool FR_check_range(int* v, int low, int high);
+bool FR_lim(int v, int low, int high);
+
+// Geometry. Angles in degrees, screen convention: 0 up, 90 right, 180 down.
+double FR_2d_dist_f(double x1, double y1, double x2, double y2);
+float FR_2d_angle_360_f(float x1, float y1, float x2, float y2);
+Vector2 FR_advance(float angle, float velocity);
+float FR_sine_wave(float angle, float amplitude);
+float FR_degrees_to_radians(float degrees);
+Vector2 FR_add_v2(Vector2 a, Vector2 b);
+
+// Rescaling from [s0, s1] to [d0, d1].
+float FR_norm_f(float v, float min, float max);
+float FR_rescale(float v, float s0, float s1, float d0, float d1);  // extrapolates
+float FR_rescale_clip(float v, float s0, float s1, float d0, float d1);
+float FR_log_scale(float v, float s0, float s1, float d0, float d1);   // ease-out
+float FR_alog_scale(float v, float s0, float s1, float d0, float d1);  // ease-in
+float FR_easing_pop_in(float v, float s0, float s1, float d0, float d1, float pop);
+
+// Text centred on the screen, centred on x, or right-aligned to x.
+void FR_justify_text(const char* text, float y, Font font, Color color, float scale, int spacing);
+void FR_justify_text_xy(const char* text, float x, float y, Font font, Color color, int scale, int spacing);
+void FR_justify_text_r_xy(const char* text, float x, float y, Font font, Color color, int scale, int spacing);
+// Where FR_justify_text puts the left edge of a text of the given width.
+int FR_justify_x(float text_width);

@@ -1,0 +1,52 @@
+// The show and the fighting game: the show's records, then the project units.
+// Source files include this header, not the unit headers.
+#pragma once
+
+#include "FRAMEWORK.h"
+
+// The show's state.
+struct PR_flags_struct {
+    bool GAME_ONLY;          // started for the fighting game alone
+    bool EARLY_EXIT;         // the show's running time passed its limit
+    int demo_stage;          // current stage
+    int use_crt;             // 1 = CRT post-processing on
+    int show_channel;        // channel number on screen, -1 = none
+    int show_channel_delay;  // ticks the channel number has shown (from -40)
+    int h_hold;              // > 0 while a horizontal roll runs, else -1
+    int v_hold;              // vertical-roll offset 0..1439, -1 = no roll
+    float h_hold_mod;        // horizontal-roll progress (timer 14's count)
+    float v_hold_mod;        // vertical-roll energy, decays each tick
+    float v_hold_frames;     // length of the decay curve in soft-timer steps
+    float v_hold_wane;       // decay factor at the end of the curve
+    float force_fade;        // full-screen fade amount
+    Color force_color;       // full-screen fade colour
+    float delta;             // logic clock: last frame in seconds
+    float delta_factor;      // logic clock: last frame in 60 Hz frames
+    float timing_leftover;   // logic clock: fractional tick carried over
+    int last_updates;        // logic ticks run this frame
+    // Television settings menu.
+    int show_options;
+    int option_value;
+    int show_config;
+    int config_selection;
+    // Picture and camera state reset at every stage change.
+    int scene_flip;          // -1 = no flip pass
+    float degrees, radians;  // camera orbit angle
+    float camera_orbit;
+    bool alt_jump;
+    bool title_movement;
+    int rendering_mode;
+    int cycle;               // time of day: 0 = day
+    float cycle_swap[3];
+    int smoothing;           // audio-tap smoothing mode, 0 = raw
+};
+
+// Per-scene state, in field groups named by scene.
+struct PR_demo_struct {
+    int menu_options[9];     // the television settings menu's choices
+};
+
+extern PR_flags_struct PR_flags;
+extern PR_demo_struct demo_vars;
+
+#include "PR_MAIN.h"

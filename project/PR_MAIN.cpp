@@ -1,0 +1,398 @@
+#include <climits>
+#include <cmath>
+
+#include "PROJECT.h"
+
+PR_flags_struct PR_flags;
+PR_demo_struct demo_vars;
+
+Camera3D camera;
+Camera2D camera_2d;
+Camera2D no_camera;
+
+// Until the boot screen and the frame composition are drawn, loops present a
+// plain black frame so the window stays responsive and frame times are measured.
+static void present_plain_frame()
+{
+    BeginDrawing();
+    ClearBackground(BLACK);
+    FR_end_frame();
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and shutdown
+
+int PR_main(int argc, char** argv)
+{
+    std::string error;
+    switch (FR_parse_options(argc, argv, &error)) {
+    case FR_OPTIONS_HELP:
+        fputs(FR_usage_text(), stdout);
+        return 0;
+    case FR_OPTIONS_BAD:
+        fprintf(stderr, "telemurk: %s (see --help)\n", error.c_str());
+        return 2;
+    default:
+        break;
+    }
+
+    FR_init_framework();
+    PR_flags.GAME_ONLY = false;
+    PR_flags.EARLY_EXIT = false;
+    if (argc > 1) log("argv = %s", argv[1]);
+    if (!FR_options.game_word.empty()) {
+        log("LAUNCHING ZORBLAX");
+        PR_flags.GAME_ONLY = true;
+    }
+    if (!FR_options.unknown.empty()) log("[ WARNING ] : Ignoring unknown arguments: %s", FR_options.unknown.c_str());
+
+    log("[PROJECT] Initializing load queue");
+    // FR_init_queue(): the load queue starts empty.
+    log("[PROJECT] Load queue initialized");
+
+    log("[PROJECT] Loading project graphics");
+    // The boot sound "sfx/8.wav" into sample[8], FM_load_assets() and
+    // PR_unstack_assets() go here, in that order.
+    log("[PROJECT] project graphics loaded");
+    log("[PROJECT] Loading project audio");
+    log("[PROJECT] project audio loaded");
+
+    log("[PROJECT] Seeding variables");
+    // PR_seed_variables()
+    log("[PROJECT] Variables seeded");
+
+    log("[PROJECT] Initializing soft timers");
+    PR_set_soft_timers();
+    log("[PROJECT] softs timers active");
+
+    log("[PROJECT] Initializing camera");
+    init_cam();
+    log("[PROJECT] Camera Initialized");
+
+    log("[PROJECT] Loading Shaders");
+    // PR_load_shaders()
+    log("[PROJECT] Shaders Loaded");
+
+    log("[PROJECT] Loading 3D Assets");
+    // load_3D_assets(): models and render targets
+    log("[PROJECT] 3D Assets Loaded");
+
+    PR_init_null_camera();
+
+    log("[PROJECT] Entering main loop");
+    PR_main_loop();
+
+    log("Exiting main loop");
+    FR_flags.running = false;
+    FR_flags.total_lockdown = true;
+    log("Executing normal shutdown");
+    log("");
+    log("");
+    log("");
+    FR_exit();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Boot loops and main loop
+
+static bool loading_active()
+{
+    return false;  // queue.active once the load queue exists
+}
+
+void PR_main_loop()
+{
+    // Preparation.
+    FR_flags.running = false;
+    // PR_start_new_game(1); unless GAME_ONLY, the show's cue table is pushed;
+    // then actors[puppet].controller = 1.
+    FR_flags.total_lockdown = false;
+    PR_flags.force_fade = 0.0f;
+    PR_flags.force_color = Color{0, 0, 0, 0};
+    PR_flags.use_crt = 1;
+    PR_flags.show_channel = -1;
+    PR_flags.show_options = -1;
+    PR_flags.option_value = 42;
+    PR_flags.show_config = -1;
+    PR_flags.config_selection = 2;
+    PR_flags.demo_stage = PR_flags.GAME_ONLY ? 15 : 0;
+    static const int initial_menu[9] = {0, 0, 2, 0, 2, 0, 2, 1, 0};
+    for (int i = 0; i < 9; ++i) demo_vars.menu_options[i] = initial_menu[i];
+    FR_flags.running = true;
+    FR_adjust_timer(35, 61000, 0, FR_TIMER_ONESHOT);
+    FR_reset_timer(35);
+    // FR_play_sfx(8, 1.0): the boot sound.
+
+    // Boot loop 1: the archive loads behind the boot screen.
+    while (loading_active() && !FR_should_close()) {
+        PR_check_delta_updates();
+        FR_update_timers();
+        // FR_process_queue(); PR_render_boot_screen();
+        present_plain_frame();
+    }
+    // Close the archive; PR_massage_assets(); unless GAME_ONLY the procedural
+    // textures are generated between these lines.
+    if (!PR_flags.GAME_ONLY) {
+        log("[PROJECT] Procedural Generation");
+        log("[PROJECT] Procedural Generation Complete");
+    }
+    log("[PROJECT] Initializing shader values");
+    // PR_init_shaders()
+    log("[PROJECT] Shaders Initialized");
+
+    // Boot loop 2: the picture settles with a fast vertical roll for 0.9 s.
+    FR_set_timer(35, 10000);
+    PR_vertical_roll(0, -1);
+    while (timer[35].acc < 10180 && !FR_should_close()) {
+        PR_check_delta_updates();
+        FR_update_timers();
+        // PR_render_boot_screen();
+        present_plain_frame();
+    }
+    PR_flags.force_fade = 0.0f;
+    // PR_next_stage(): stage 1, or stage 16 for the game alone.
+
+    while (!FR_should_close()) PR_update_and_render();
+
+    // if (PR_flags.GAME_ONLY) PR_save_zorb_config();
+    CloseWindow();
+}
+
+void PR_update_and_render()
+{
+    FR_flags.global_speed = 1.0f;
+    // FR_map_vpads(): input into the virtual pads.
+    FR_update_timers();
+    // FR_music_handler(): music streams and fades.
+    PR_check_delta_updates();
+    // FR_take_snapshot(): the live actors copied for drawing.
+    // PR_render_frame(): draw and present.
+    present_plain_frame();
+}
+
+// ---------------------------------------------------------------------------
+// The fixed-rate logic update
+
+void PR_check_delta_updates()
+{
+    PR_check_delta_updates_by(FR_frame_time());
+}
+
+void PR_check_delta_updates_by(float frame_seconds)
+{
+    // Ticks per 60 Hz frame, times the frame's length in 60 Hz frames; the
+    // first frame after a reset (delta_factor zeroed) counts as one frame
+    // however long it took. Worked in double so that 0.5 s is exactly 30 ticks.
+    const double base = static_cast<double>(FR_flags.global_speed) * PR_TICKS_PER_SECOND / 60.0;
+    PR_flags.delta = frame_seconds;
+    const double factor = PR_flags.delta_factor > 0.01f ? frame_seconds * 60.0 : 1.0;
+    PR_flags.delta_factor = static_cast<float>(factor);
+    const double updates = base * factor + PR_flags.timing_leftover;
+    PR_flags.last_updates = static_cast<int>(updates);
+    PR_flags.timing_leftover = static_cast<float>(std::fmod(updates, 1.0));
+    for (int i = 0; i < PR_flags.last_updates; ++i) PR_logic_tick();
+}
+
+void PR_logic_tick()
+{
+    // Channel number display.
+    if (PR_flags.show_channel != -1) {
+        PR_flags.show_channel_delay += 1;
+        if (PR_flags.show_channel_delay > 180) PR_flags.show_channel = -1;
+    }
+
+    // Vertical roll.
+    if (PR_flags.v_hold_mod > 0.01f) {
+        PR_flags.v_hold = static_cast<int>(std::fmod(PR_flags.v_hold_mod * 1440.0, 1440.0));
+        PR_flags.v_hold_mod *= FR_rescale(static_cast<float>(timer[13].acc), 0.0f, PR_flags.v_hold_frames, 0.99f,
+                                          PR_flags.v_hold_wane);
+    } else {
+        PR_flags.v_hold_mod = 0.0f;
+        PR_flags.v_hold = -1;
+    }
+
+    // Horizontal roll.
+    if (PR_flags.h_hold > 0) {
+        PR_flags.h_hold_mod = static_cast<float>(timer[14].acc);
+        if (timer[14].dn) PR_flags.h_hold = -1;
+    }
+
+    // In this order, as each exists:
+    // BE_behavior_handler(); check_ingame_movement(); check_ingame_general();
+    // PR_track_daylight(); PR_check_channel_logic(); PR_check_cues();
+    // PR_check_people(); PR_check_embers(); PR_check_birbs(); cam_update();
+    // PR_update_shaders(); PR_update_popups(); PR_update_captions();
+    // check_textbox();
+
+    FR_flags.time_stamp += 1;
+}
+
+void PR_vertical_roll(int speed, int new_channel)
+{
+    int span;
+    if (speed == 1) {
+        PR_flags.v_hold_wane = 0.93f;
+        PR_flags.v_hold_mod = 100.0f;
+        PR_flags.v_hold_frames = 240.0f;
+        span = 240;
+    } else if (speed == 0) {
+        PR_flags.v_hold_wane = 0.75f;
+        PR_flags.v_hold_mod = 15.0f;
+        PR_flags.v_hold_frames = 30.0f;
+        span = 30;
+    } else {
+        log("Speed OOB in call to vertical roll. Speed = %d", speed);
+        return;
+    }
+    FR_adjust_timer(13, span, 0, FR_TIMER_ONESHOT);
+    FR_reset_timer(13);
+    if (new_channel != -1) {
+        PR_flags.show_channel = new_channel;
+        PR_flags.show_channel_delay = -40;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Cameras
+
+void init_cam()
+{
+    camera = Camera3D{};
+    camera.position = Vector3{3530.0f, 29.935f, 1310.868f};
+    camera.target = Vector3{3530.0f, -1.261f, 1276.401f};
+    camera.up = Vector3{0.0f, 1.0f, 0.0f};
+    camera.fovy = 70.0f;
+    camera.projection = CAMERA_PERSPECTIVE;
+}
+
+static Camera2D identity_camera()
+{
+    Camera2D c{};
+    c.offset = Vector2{FR_flags.screen_w / 2.0f, FR_flags.screen_h / 2.0f};
+    c.target = c.offset;
+    c.rotation = 0.0f;
+    c.zoom = 1.0f;
+    return c;
+}
+
+void PR_init_null_camera()
+{
+    no_camera = identity_camera();
+}
+
+void PR_set_2d_camera()
+{
+    camera_2d = identity_camera();
+    FR_flags.actor_cam_3D = false;
+}
+
+// ---------------------------------------------------------------------------
+// The soft-timer table
+
+namespace {
+enum TimerSetup {
+    RESET,             // adjusted and reset: starts at 0 and runs
+    RESET_DONE,        // reset, then marked done: idle until reset again
+    RESET_COUNT,       // reset, then the count set
+    RESET_OFF,         // reset, then disabled
+    NO_RESET,          // adjusted only: runs from its zeroed count
+    OFF,               // adjusted, then disabled
+};
+
+struct TimerRow {
+    int slot, span, delay, type;
+    TimerSetup setup;
+    int count;  // for RESET_COUNT
+};
+
+constexpr TimerRow timer_table[] = {
+    {0, 17, 15, 1, RESET, 0},        // logo colour bands
+    {1, 5, 6, 3, RESET_DONE, 0},     // mosaic pulse on a channel switch
+    {2, 180, 2, 1, RESET, 0},        // island wave phases
+    {3, 180, 0, 1, RESET_COUNT, 120},
+    {4, 180, 0, 1, RESET_COUNT, 240},
+    {5, 100, 3, 1, RESET, 0},        // island shimmer
+    {6, 360, 0, 1, RESET, 0},        // shared hue and angle clock
+    {7, 127, 3, 1, RESET, 0},
+    {8, 180, 0, 0, RESET, 0},
+    {9, 3, 20, 1, RESET, 0},
+    {10, 360, 0, 1, RESET, 0},       // loading-screen and lagging-camera angles
+    {11, 360, 1, 1, RESET, 0},
+    {12, 1, 20, 0, RESET, 0},        // introduction text pacing
+    {13, 240, 0, 0, RESET, 0},       // vertical-roll decay
+    {14, 240, 0, 3, RESET, 0},       // horizontal roll
+    {15, 1000, 10, 2, RESET, 0},
+    {16, 360, 3, 1, RESET, 0},       // angles of scenes and the fight HUD
+    {17, 360, 5, 1, RESET, 0},
+    {18, 360, 3, 1, RESET, 0},
+    {19, 360, 0, 1, RESET, 0},
+    {22, 20000, 0, 0, RESET, 0},     // stage clocks 2..14
+    {23, 61000, 0, 0, RESET, 0},
+    {24, 10000, 0, 0, RESET, 0},
+    {25, 6000, 0, 0, RESET, 0},
+    {26, 5000, 0, 0, RESET, 0},
+    {27, 11500, 0, 0, RESET, 0},
+    {28, 4000, 0, 0, RESET, 0},
+    {29, 500, 0, 0, RESET, 0},
+    {30, 11100, 0, 0, RESET, 0},
+    {31, 61000, 0, 0, RESET, 0},
+    {32, 4900, 0, 0, RESET, 0},
+    {33, 10000, 0, 0, RESET, 0},
+    {34, 18070, 0, 0, RESET, 0},
+    {36, 99999, 0, 0, RESET, 0},     // stage 15 cue clock
+    {37, 360, 0, 1, RESET, 0},       // island angle
+    {38, 5, 0, 2, RESET, 0},
+    {39, 127, 1, 2, RESET, 0},
+    {40, 127, 1, 0, RESET, 0},
+    {41, 100, 1, 2, RESET, 0},       // island and title pulse
+    {42, 360, 2, 1, RESET, 0},       // geometry angles
+    {43, 360, 0, 1, RESET, 0},
+    {44, 360, 2, 2, RESET, 0},
+    {45, 40, 0, 2, RESET, 0},        // loading-screen and title pulse
+    {46, 90, 0, 0, RESET, 0},        // pointing-hand glide
+    {47, 400, 0, 0, RESET, 0},       // channel logic waits
+    {50, 60000, 0, 0, RESET, 0},
+    {51, 10000, 0, 0, RESET, 0},     // pop-up message clock
+    {52, 1200, 0, 0, RESET, 0},      // pop-up tentacle timeline
+    {53, 360, 2, 1, RESET, 0},
+    {54, 360, 1, 1, RESET, 0},
+    {55, 140, 0, 0, RESET_OFF, 0},
+    {56, 820, 0, 0, RESET_OFF, 0},   // tunnel and pop-up sequence
+    {57, 25000, 0, 0, RESET, 0},     // stage 13 scene timer
+    {58, 1440, 4, 1, RESET, 0},      // island time of day
+    {60, 90000, 20, 1, NO_RESET, 0}, // plasma phases and angle
+    {61, 90000, 16, 1, NO_RESET, 0},
+    {62, 360, 16, 1, NO_RESET, 0},
+    {63, 180, 0, 0, OFF, 0},         // scene flip
+    {64, 24000, 0, 0, NO_RESET, 0},  // geometry party timeline
+    {65, 360, 0, 0, NO_RESET, 0},
+    {66, 90, 3, 0, NO_RESET, 0},     // scroller letters
+    {67, 50, 0, 0, NO_RESET, 0},     // menu fades
+    {68, 60, 0, 0, OFF, 0},          // fighting-game menu delay
+    {69, 60000, 0, 0, NO_RESET, 0},  // fighting-game cue clock
+    {147, INT_MAX, 0, 0, RESET, 0},  // running clock since start
+};
+}  // namespace
+
+void PR_set_soft_timers()
+{
+    for (const TimerRow& row : timer_table) {
+        FR_adjust_timer(row.slot, row.span, row.delay, row.type);
+        switch (row.setup) {
+        case RESET: FR_reset_timer(row.slot); break;
+        case RESET_DONE: FR_reset_timer(row.slot); timer[row.slot].dn = true; break;
+        case RESET_COUNT: FR_reset_timer(row.slot); FR_set_timer(row.slot, row.count); break;
+        case RESET_OFF: FR_reset_timer(row.slot); timer[row.slot].en = false; break;
+        case NO_RESET: break;
+        case OFF: timer[row.slot].en = false; break;
+        }
+    }
+}
+
+#ifndef PR_LIBRARY_BUILD
+int main(int argc, char** argv)
+{
+    return PR_main(argc, argv);
+}
+#endif

@@ -1,0 +1,28 @@
+// Entry point, boot loops, main loop, the fixed-rate logic tick, picture rolls,
+// cameras and the soft-timer table.
+#pragma once
+#include "PROJECT.h"
+
+constexpr float PR_TICKS_PER_SECOND = 60.0f;
+
+extern Camera3D camera;
+extern Camera2D camera_2d;
+extern Camera2D no_camera;
+
+int PR_main(int argc, char** argv);
+void PR_main_loop();
+void PR_update_and_render();
+
+// The logic ticks due this frame, from the measured frame time.
+void PR_check_delta_updates();
+// The same with the frame duration given, in seconds.
+void PR_check_delta_updates_by(float frame_seconds);
+// One 60 Hz logic tick.
+void PR_logic_tick();
+
+void PR_vertical_roll(int speed, int new_channel);
+void PR_set_soft_timers();
+
+void init_cam();
+void PR_init_null_camera();
+void PR_set_2d_camera();

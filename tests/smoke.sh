@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Runs the real program end to end in a scratch folder and checks its log.
+set -u
+BIN="$1"
+DATA="$2"
+fail=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fresh_dir() {
+    local d="$work/$1"
+    mkdir -p "$d"
+    for f in "$DATA"/*; do [ -e "$f" ] && ln -s "$f" "$d/"; done
+    echo "$d"
+}
+
+check() {  # check NAME CONDITION...
+    local name="$1"; shift
+    if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fail=1; fi
+}
+
+# Every listed line appears in the log, in this order.
+in_order() {
+    local log="$1"; shift
+    python3 - "$log" "$@" <<'PY'
+import sys
+lines = open(sys.argv[1]).read().split("\n")
+pos = 0
+for want in sys.argv[2:]:
+    try:
+        pos = lines.index(want, pos) + 1
+    except ValueError:
+        print("  missing or out of order: %r" % want)
+        sys.exit(1)
+PY
+}
+
+# 1. A short windowed run starts up, runs and shuts down normally.
+d=$(fresh_dir plain)
+(cd "$d" && timeout 120 "$BIN" --windowed --frames 120 >/dev/null 2>&1); rc=$?
+check "windowed run exits 0 (got $rc)" test "$rc" -eq 0
+check "start-up and shutdown lines in order" in_order "$d/__LOG.txt" \
+    "[FR INIT] Initializing video" "[FR INIT] Initializing audio" \
+    "[PROJECT] Initializing load queue" "[PROJECT] Load queue initialized" \
+    "[PROJECT] Loading project graphics" "[PROJECT] project graphics loaded" \
+    "[PROJECT] Loading project audio" "[PROJECT] project audio loaded" \
+    "[PROJECT] Seeding variables" "[PROJECT] Variables seeded" \
+    "[PROJECT] Initializing soft timers" "[PROJECT] softs timers active" \
+    "[PROJECT] Initializing camera" "[PROJECT] Camera Initialized" \
+    "[PROJECT] Loading Shaders" "[PROJECT] Shaders Loaded" \
+    "[PROJECT] Loading 3D Assets" "[PROJECT] 3D Assets Loaded" \
+    "[PROJECT] Entering main loop" \
+    "[PROJECT] Procedural Generation" "[PROJECT] Procedural Generation Complete" \
+    "[PROJECT] Initializing shader values" "[PROJECT] Shaders Initialized" \
+    "Exiting main loop" "Executing normal shutdown" "" "" ""
+check "argv line names the first argument" grep -qx "argv = --windowed" "$d/__LOG.txt"
+
+# 2. The game alone.
+d=$(fresh_dir zorb)
+(cd "$d" && timeout 120 "$BIN" zorb --windowed --frames 60 >/dev/null 2>&1); rc=$?
+check "zorb run exits 0 (got $rc)" test "$rc" -eq 0
+check "zorb run logs its argument and launch" in_order "$d/__LOG.txt" "argv = zorb" "LAUNCHING ZORBLAX" "Executing normal shutdown"
+check "zorb run skips procedural generation" bash -c "! grep -q 'Procedural Generation' '$d/__LOG.txt'"
+
+# 3. Help and bad options.
+out=$("$BIN" --help 2>&1); rc=$?
+check "--help exits 0 (got $rc)" test "$rc" -eq 0
+check "--help lists the options" bash -c "grep -q -- '--windowed' <<<\"\$0\" && grep -q -- '--capture' <<<\"\$0\"" "$out"
+d=$(fresh_dir badseed)
+err=$(cd "$d" && "$BIN" --seed x 2>&1 >/dev/null); rc=$?
+check "--seed x exits 2 (got $rc)" test "$rc" -eq 2
+check "--seed x names the option" grep -q -- "--seed" <<<"$err"
+check "--seed x writes no log" test ! -e "$d/__LOG.txt"
+err=$("$BIN" --frames 2>&1 >/dev/null); rc=$?
+check "--frames without a value exits 2 (got $rc)" test "$rc" -eq 2
+
+# 4. Capture saves every Nth frame.
+d=$(fresh_dir capture)
+(cd "$d" && timeout 120 "$BIN" --windowed --capture shots --every 10 --frames 25 >/dev/null 2>&1); rc=$?
+check "capture run exits 0 (got $rc)" test "$rc" -eq 0
+check "capture saved frames 0, 10 and 20 only" bash -c "cd '$d/shots' && ls | tr '\n' ' ' | grep -qx 'frame_000000.png frame_000010.png frame_000020.png '"
+
+exit $fail
