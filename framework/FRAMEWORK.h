@@ -11,6 +11,8 @@
 
 constexpr int FR_MAX_TIMERS = 148;
 constexpr int FR_MAX_ACTORS = 2048;
+constexpr int FR_MAX_MUSIC = 32;
+constexpr int FR_MAX_SAMPLES = 256;
 
 // Framework state: running flags, screen geometry, tick counter, clocks.
 struct FR_flags_struct {
@@ -53,6 +55,19 @@ struct timer_struct {
     int int_dir;    // 0 = counting up, otherwise down
 };
 
+// One music slot: a stream and its fade state machine.
+struct music_struct {
+    Music track;       // the stream
+    bool repeat;       // loops; otherwise stopped at 98.5% played
+    bool loaded;       // the slot holds a stream
+    int state;         // 0 stopped, 2 fading in, 3 playing, 4 paused, 6 fading out
+    float position;
+    float volume;      // fade level 0..1
+    float max_volume;  // the slot's level: stream volume = volume * max_volume
+    float fade_rate;   // level lost per frame while fading out
+    float pitch;
+};
+
 // xoshiro256 state of the shared random generator.
 struct FR_rand_struct {
     uint64_t s0, s1, s2, s3;
@@ -62,3 +77,5 @@ struct FR_rand_struct {
 #include "FR_UTILITY.h"
 #include "FR_TIMER.h"
 #include "FR_INIT.h"
+#include "FR_MUSIC.h"
+#include "FR_SFX.h"

@@ -50,3 +50,4 @@ extern PR_flags_struct PR_flags;
 extern PR_demo_struct demo_vars;
 
 #include "PR_MAIN.h"
+#include "PR_IO.h"

@@ -1,0 +1,3 @@
+#include "FRAMEWORK.h"
+
+music_struct muzak[FR_MAX_MUSIC];

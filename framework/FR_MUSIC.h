@@ -1,0 +1,5 @@
+// Music slots with fades.
+#pragma once
+#include "FRAMEWORK.h"
+
+extern music_struct muzak[FR_MAX_MUSIC];

@@ -1,0 +1,3 @@
+#include "FRAMEWORK.h"
+
+Sound sample[FR_MAX_SAMPLES];

@@ -1,0 +1,5 @@
+// Sound-effect slots.
+#pragma once
+#include "FRAMEWORK.h"
+
+extern Sound sample[FR_MAX_SAMPLES];
