@@ -10,7 +10,11 @@ trap 'rm -rf "$work"' EXIT
 fresh_dir() {
     local d="$work/$1"
     mkdir -p "$d"
-    for f in "$DATA"/*; do [ -e "$f" ] && ln -s "$f" "$d/"; done
+    # The runtime files, without any log or settings left by earlier runs.
+    for f in "$DATA"/*; do
+        case "$(basename "$f")" in __LOG.txt|zorb.cfg) continue ;; esac
+        ln -s "$f" "$d/"
+    done
     echo "$d"
 }
 
