@@ -126,9 +126,10 @@ prepare_raylib() {
 build_project() {
     local type="${TELEMURK_BUILD_TYPE:-RelWithDebInfo}"
     if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-        cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="$type" "${RAYLIB_CMAKE_ARGS[@]}" >"$ROOT/.cache/configure.log" 2>&1 \
-            || { cat "$ROOT/.cache/configure.log"; return 1; }
-        grep -E '^-- (raylib|TELEMURK)' "$ROOT/.cache/configure.log" || true
+        mkdir -p "$BUILD"
+        cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="$type" "${RAYLIB_CMAKE_ARGS[@]}" >"$BUILD/configure.log" 2>&1 \
+            || { cat "$BUILD/configure.log"; return 1; }
+        grep -E '^-- (raylib|TELEMURK)' "$BUILD/configure.log" || true
     fi
     cmake --build "$BUILD" -j"$(nproc)" 2>&1 | grep -vE '^\[ *[0-9]+%\] (Building|Linking|Built)|^Consolidate|^Scanning' || true
     [ "${PIPESTATUS[0]}" -eq 0 ]
