@@ -53,7 +53,8 @@ int PR_main(int argc, char** argv)
     log("[PROJECT] Loading project graphics");
     // sample[8] = LoadSound("sfx/8.wav");
     // FM_load_assets();
-    if (PR_unstack_assets() < 0) {
+    PR_unstack_assets();
+    if (!stacker_handle) {
         // Nothing to show without the archive: stop in order.
         log("[ ERROR ] : Stopping: the asset archive is missing");
         CloseAudioDevice();
