@@ -73,7 +73,12 @@ bool ttf_cells(const TtfLook& look, std::vector<Image>& cells)
             g = stretch_glyph(g, static_cast<float>(look.max_ink * BIG) / (x1 - x0));
             ink_columns(g.m, 0.05f, x0, x1);
         }
-        const int sy = static_cast<int>(std::lround(g.oy)) - look.baseline * BIG;
+        int sy = static_cast<int>(std::lround(g.oy)) - look.baseline * BIG;
+        // Ink that lies wholly under the baseline (the underscore) is raised
+        // into the cell where the cell is too short for it.
+        int y0, y1;
+        ink_rows(g.m, 0.05f, y0, y1);
+        if (y1 > y0 && y0 - sy >= look.baseline * BIG && y1 - sy > look.cell_h * BIG) sy = y1 - look.cell_h * BIG;
         if (x1 <= x0) {  // the space
             const int w = look.mono ? look.mono
                                     : (look.space ? look.space : std::max(1, static_cast<int>(std::lround(g.advance / BIG))));
