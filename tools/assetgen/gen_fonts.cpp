@@ -33,6 +33,7 @@ struct TtfLook {
     float gain = 0.0f;       // 0 = hard ink (threshold 0.5), else smoothed with this contrast
     bool capitals = false;   // lower case drawn as capitals
     const char* fine = "";   // characters whose small counters need half the weight, no filling
+    bool fit_below = false;  // tails under a full-height cell (Q, J, comma) squeezed up into it
 };
 
 int shown_char(const TtfLook& look, int c)
@@ -78,7 +79,12 @@ bool ttf_cells(const TtfLook& look, std::vector<Image>& cells)
         // into the cell where the cell is too short for it.
         int y0, y1;
         ink_rows(g.m, 0.05f, y0, y1);
-        if (y1 > y0 && y0 - sy >= look.baseline * BIG && y1 - sy > look.cell_h * BIG) sy = y1 - look.cell_h * BIG;
+        if (y1 > y0 && y0 - sy >= look.baseline * BIG && y1 - sy > look.cell_h * BIG) {
+            sy = y1 - look.cell_h * BIG;
+        } else if (look.fit_below && y1 > y0 && y1 - sy > look.cell_h * BIG + BIG / 2) {  // not mere overshoot
+            const float top = static_cast<float>(std::max(y0, sy));
+            g = squeeze_rows(g, top, (look.cell_h * BIG - (top - sy)) / (y1 - top));
+        }
         if (x1 <= x0) {  // the space
             const int w = look.mono ? look.mono
                                     : (look.space ? look.space : std::max(1, static_cast<int>(std::lround(g.advance / BIG))));
@@ -110,12 +116,11 @@ Blob ttf_sheet(const TtfLook& look)
     return sheet_png(cells, 1024);
 }
 
-Blob pixel_sheet(const char* const* glyphs, int gw, int gh, int cw, int ch, int dx, int dy, int max_width)
+// A sheet of hand-drawn glyphs in cw x ch cells, each glyph placed at (dx, dy).
+Blob pixel_sheet(const char* const* glyphs, int cw, int ch, int dx, int dy, int max_width)
 {
     std::vector<Image> cells;
     for (int i = 0; i < CHAR_COUNT; ++i) cells.push_back(pixel_glyph(glyphs[i], cw, ch, dx, dy));
-    (void)gw;
-    (void)gh;
     return sheet_png(cells, max_width);
 }
 
@@ -150,7 +155,7 @@ const TtfLook LOOK_CAPTION = {
 // The scroller's fat capitals, 14 x 13 with one blank column after.
 const TtfLook LOOK_SCROLLY = {
     .file = "DejaVuSans-Bold.ttf", .cell_h = 13, .cap = 13, .baseline = 13, .stretch = 0.95f, .weight = 0.2f,
-    .mono = 14, .max_ink = 14, .capitals = true};
+    .mono = 14, .max_ink = 14, .capitals = true, .fit_below = true};
 
 // --- ZORBLAX's icons in the slanted font ------------------------------------------------------
 
@@ -274,20 +279,20 @@ Blob gen_3x_square()
 // Entry 1, never loaded: the television letters on a square 5 x 5 grid.
 Blob gen_5x_square()
 {
-    return pixel_sheet(GLYPHS_5X5, 5, 5, 5, 5, 0, 0, 128);
+    return pixel_sheet(GLYPHS_5X5, 5, 5, 0, 0, 128);
 }
 
 // Entry 2: `font_3` and the introduction's `i_intro_font`. One row: glyph c
 // at x = 6 (c - 32) + 1, 5 x 5, magenta rows 0 and 6; only ink has alpha.
 Blob gen_5x_tv()
 {
-    return pixel_sheet(GLYPHS_5X5, 5, 5, 5, 5, 0, 0, 1 + CHAR_COUNT * 6);
+    return pixel_sheet(GLYPHS_5X5, 5, 5, 0, 0, 1 + CHAR_COUNT * 6);
 }
 
 // Entry 3, never drawn: the LCD matrix in 7 x 7 cells.
 Blob gen_7x_buck()
 {
-    return pixel_sheet(GLYPHS_5X7, 5, 7, 7, 7, 1, 0, 256);
+    return pixel_sheet(GLYPHS_5X7, 7, 7, 1, 0, 256);
 }
 
 // Entry 4: `font_4`, slanted capitals with ZORBLAX's pips and icons.
@@ -323,7 +328,7 @@ Blob gen_c_font2()
 // Entry 8: `font_8`, the 5 x 7 LCD matrix.
 Blob gen_f_5x7_lcd()
 {
-    return pixel_sheet(GLYPHS_5X7, 5, 7, 5, 7, 0, 0, 256);
+    return pixel_sheet(GLYPHS_5X7, 5, 7, 0, 0, 256);
 }
 
 // Entry 9, never drawn: the scroller's letters as a sheet.

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <map>
 #include <string>
 
@@ -233,6 +232,18 @@ BigGlyph stretch_glyph(const BigGlyph& g, float sx)
     return o;
 }
 
+BigGlyph squeeze_rows(const BigGlyph& g, float top, float sy)
+{
+    BigGlyph o = g;
+    for (int y = 0; y < g.m.h; ++y) {
+        const float src = top + (y + 0.5f - top) / sy - 0.5f;
+        const int iy = static_cast<int>(std::floor(src));
+        const float t = src - iy;
+        for (int x = 0; x < g.m.w; ++x) o.m.ref(x, y) = g.m.at(x, iy) * (1 - t) + g.m.at(x, iy + 1) * t;
+    }
+    return o;
+}
+
 Mask mask_erode(const Mask& m, float r, bool round)
 {
     // Keep what lies farther than r from the background (outside counts as background).
@@ -382,19 +393,6 @@ Image ink_smooth(const Mask& cell, float gain)
         if (a < 0.06f) continue;
         px[i] = Color{255, 255, 255, static_cast<unsigned char>(std::lround(a * 255.0f))};
     }
-    return im;
-}
-
-Image ink_from_rows(const std::vector<const char*>& rows, int w, int h)
-{
-    Image im = GenImageColor(w, h, BLANK);
-    Color* px = static_cast<Color*>(im.data);
-    for (int y = 0; y < h && y < static_cast<int>(rows.size()); ++y)
-        for (int x = 0; x < w && rows[y][x]; ++x) {
-            const char c = rows[y][x];
-            const unsigned char a = c == '#' ? 255 : c == '+' ? 153 : c == ':' ? 89 : 0;
-            if (a) px[y * w + x] = Color{255, 255, 255, a};
-        }
     return im;
 }
 

@@ -47,6 +47,7 @@ float ttf_cap_height(const char* path, float px);
 BigGlyph pad_glyph(const BigGlyph& g, int margin);
 BigGlyph shear_glyph(const BigGlyph& g, float slant);    // leans right above the baseline
 BigGlyph stretch_glyph(const BigGlyph& g, float sx);     // horizontal scale about the origin
+BigGlyph squeeze_rows(const BigGlyph& g, float top, float sy);  // vertical scale about row `top`
 // Morphology on the ink (coverage >= 0.5) with a disc (round) or a diamond (not round).
 Mask mask_erode(const Mask& m, float r, bool round);
 Mask mask_dilate(const Mask& m, float r, bool round);
@@ -74,9 +75,6 @@ Image ink_threshold(const Mask& cell, float t);
 // White ink with anti-aliasing: coverage pushed through a contrast curve
 // around 0.5 (gain 1 keeps it as is; larger is crisper); faint dust dropped.
 Image ink_smooth(const Mask& cell, float gain);
-// A cell image from rows of '#' (ink) and '.' (blank); other characters give
-// grey ink: '+' 60 %, ':' 35 %.
-Image ink_from_rows(const std::vector<const char*>& rows, int w, int h);
 
 // Packs cell images with build_font_sheet and encodes it; frees the cells.
 Blob sheet_png(std::vector<Image>& cells, int max_width);
