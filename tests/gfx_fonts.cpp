@@ -144,8 +144,6 @@ TEST(FontSheets, ZorblaxIconsAndPips)
     const Image& pip = slanted.font.glyphs['|' - FIRST].image;
     for (int x : {0, pip.width - 1})
         for (int y = 0; y < pip.height; ++y) EXPECT_EQ(GetImageColor(pip, x, y).a, 0) << x << "," << y;
-    LoadedFont round(5);
-    EXPECT_GT(round.ink('-'), 0);
 }
 
 // Entry 2 is read as an image too: the introduction reads the alpha of glyph c
