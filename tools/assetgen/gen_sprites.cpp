@@ -80,8 +80,15 @@ Blob gen_t_sucker()
     return painted(64, 64, paint_sucker_cup);
 }
 
-Blob gen_t_trees() { return placeholder_png(384, 128, 62); }
-Blob gen_t_dagon() { return placeholder_png(128, 256, 24); }
+Blob gen_t_trees()
+{
+    return painted(384, 128, paint_trees);
+}
+
+Blob gen_t_dagon()
+{
+    return painted(128, 256, paint_dagon);
+}
 
 Blob gen_t_vbar()
 {

@@ -26,3 +26,7 @@ void paint_hand(Sheet& s);
 void paint_leaves(Sheet& s);
 void paint_knob(Sheet& s);
 void paint_knob_plate(Sheet& s);
+
+// The trees and the sea god (gen_sprites_nature.cpp).
+void paint_trees(Sheet& s);
+void paint_dagon(Sheet& s);

@@ -80,7 +80,7 @@ void paint_labels(Sheet& s)
     sheet_art(s, 21, 39, GLYPH_D, w);
     // (0, 46) 26x7 and (0, 53) 27x7: gamepads 1 and 2
     sheet_art(s, 0, 46, GAMEPAD, w);
-    sheet_art(s, 21, 46, GLYPH_1, w);
+    sheet_art(s, 22, 46, GLYPH_1, w);
     sheet_art(s, 0, 53, GAMEPAD, w);
     sheet_art(s, 22, 53, GLYPH_2, w);
     // (34, 53) 18x7: the computer player
