@@ -288,7 +288,7 @@ void paint_icon(Sheet& s, int index)
     const Color purple = rgb(150, 60, 200), pink = rgb(255, 150, 220), dark = rgb(30, 20, 40);
     switch (index) {
     case 0:  // a curling tentacle
-        tentacle_curve(s, x0 + 12, 44, 44, 9.0f, 7, 2, purple, pink, -80);
+        tentacle_curve(s, x0 + 14, 46, 46, 4.5f, 7, 2, purple, pink, -75);
         break;
     case 1: {  // an octopus
         for (int i = 0; i < 4; ++i)
@@ -345,7 +345,7 @@ void paint_icon(Sheet& s, int index)
         fill_poly(s, {{x0 + 6, 28}, {x0 + 42, 28}, {x0 + 36, 38}, {x0 + 12, 38}}, rgb(150, 90, 50), 4);
         fill_rect(s, static_cast<int>(x0) + 23, 8, static_cast<int>(x0) + 24, 28, rgb(110, 70, 40));
         fill_poly(s, {{x0 + 25, 9}, {x0 + 37, 25}, {x0 + 25, 25}}, rgb(240, 240, 230), 4);
-        tentacle_curve(s, x0 + 40, 46, 36, -11.0f, 4.5f, 1.5f, purple, pink, -110);
+        tentacle_curve(s, x0 + 42, 46, 40, -3.5f, 4.5f, 1.5f, purple, pink, -95);
         for (int i = 0; i < 4; ++i) fill_ellipse(s, x0 + 6 + i * 12, 41, 7, 3, sea, 4);
         fill_rect(s, static_cast<int>(x0) + 1, 42, static_cast<int>(x0) + 46, 46, sea);
         break;

@@ -93,9 +93,13 @@ void paint_conifer(Sheet& s, int x0)
     paint_trunk(s, c, 127, c, 96, 4.5f, 3.5f);
     // tiers from the bottom up, each a fan of clumps, smaller toward the top
     std::vector<Blob3> clumps;
-    for (int tier = 0; tier < 6; ++tier) {
-        const float y = 104 - tier * 16.0f, w = 40 - tier * 6.0f;
-        for (int k = -3; k <= 3; ++k) clumps.push_back({c + k * w / 3.4f, y - std::fabs(static_cast<float>(k)) * 3.0f, 9.5f - tier * 0.8f - std::fabs(static_cast<float>(k)) * 0.6f});
+    for (int tier = 0; tier < 7; ++tier) {
+        const float y = 106 - tier * 14.0f, w = 46 - tier * 6.0f;
+        for (int k = -4; k <= 4; ++k) {
+            const float a = std::fabs(static_cast<float>(k));
+            const float r = 10.5f - tier * 0.9f - a * 0.8f;
+            if (r > 2.5f) clumps.push_back({c + k * w / 4.6f, y + a * 2.2f, r});  // branch tips droop
+        }
     }
     clumps.push_back({c, 10, 5});
     paint_foliage(s, clumps, 622u);
@@ -176,21 +180,28 @@ void paint_dagon(Sheet& s)
             return static_cast<int>(95 + 60 * std::pow(1 - ribs, 6.0f) + 20 * fbm(x * 0.1f, y * 0.1f, 30u, 2));
         });
     }
-    // arms hanging at the sides
+    // arms raised beside the head, elbows out, clawed hands open
+    auto capsule_in = [](float x, float y, float ax, float ay, float bx, float by, float ra, float rb) {
+        const float dx = bx - ax, dy = by - ay;
+        const float t = clamp01(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy));
+        return std::hypot(x - (ax + dx * t), y - (ay + dy * t)) <= ra + (rb - ra) * t ? 1.0f : 0.0f;
+    };
     for (int side = -1; side <= 1; side += 2) {
-        god_layer(s, 0, 120, 128, 256,
+        const float sx = cx + side * 40.0f, sy = 134, ex = cx + side * 58.0f, ey = 112, hx = cx + side * 50.0f, hy = 68;
+        god_layer(s, 0, 40, 128, 160,
                   [&](float x, float y) {
-                      const float t = clamp01((y - 130) / 126.0f);
-                      const float ax = cx + side * (44 + 12 * t);
-                      return std::fabs(x - ax) <= 11 - 3 * t && y >= 128 ? 1.0f : 0.0f;
+                      float c = std::max(capsule_in(x, y, sx, sy, ex, ey, 10, 8), capsule_in(x, y, ex, ey, hx, hy, 7.5f, 5.5f));
+                      for (int k = -1; k <= 1; ++k)  // claws
+                          c = std::max(c, capsule_in(x, y, hx, hy, hx + k * 6.0f - side * 2.0f, hy - 15 + std::abs(k) * 3.0f, 2.6f, 0.6f));
+                      return c;
                   },
-                  [&](float x, float y) { return skin(x, y, 150 - 25 * ((x - cx) * side > 50), 120); });
+                  [&](float x, float y) { return skin(x, y, 150 - 30 * ((x - cx) * side > 52), 60); });
     }
     // torso and shoulders
     god_layer(s, 0, 110, 128, 256,
               [&](float x, float y) {
                   if (ellipse_in(x, y, cx, 142, 50, 26) > 0) return 1.0f;
-                  const float half = 38 - (y - 150) * 0.05f;
+                  const float half = 40 - (y - 150) * 0.11f;
                   return (y >= 142 && std::fabs(x - cx) <= half) ? 1.0f : 0.0f;
               },
               [&](float x, float y) {
