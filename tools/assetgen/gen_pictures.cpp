@@ -2,7 +2,7 @@
 #include "assetgen.h"
 
 Blob gen_i_water() { return placeholder_png(8, 8, 13); }
-Blob gen_t_answers() { return placeholder_png(256, 512, 18); }
+
 Blob gen_t_box_tex() { return placeholder_png(64, 32, 20); }
 Blob gen_t_brush() { return placeholder_png(768, 128, 21); }
 Blob gen_t_bubble() { return placeholder_png(256, 64, 22); }
@@ -11,30 +11,27 @@ Blob gen_t_desert() { return placeholder_png(256, 128, 25); }
 Blob gen_t_faces() { return placeholder_png(384, 168, 26); }
 Blob gen_t_geo_podium() { return placeholder_png(214, 120, 27); }
 Blob gen_t_geo_stage() { return placeholder_png(214, 120, 28); }
-Blob gen_t_geo_title() { return placeholder_png(284, 54, 29); }
+
 Blob gen_t_grass() { return placeholder_png(512, 512, 30); }
 Blob gen_t_load_narrow() { return placeholder_png(264, 59, 35); }
 Blob gen_t_load_wide() { return placeholder_png(127, 32, 36); }
-Blob gen_t_logo_01() { return placeholder_png(256, 128, 37); }
-Blob gen_t_meow() { return placeholder_png(256, 64, 38); }
-Blob gen_t_mofo() { return placeholder_png(640, 160, 39); }
+
+
+
 Blob gen_t_zorb_01() { return placeholder_png(685, 259, 40); }
-Blob gen_t_glim() { return placeholder_png(64, 64, 41); }
-Blob gen_t_glim_band() { return placeholder_png(1000, 91, 42); }
-Blob gen_t_glim_retro() { return placeholder_png(289, 111, 43); }
 Blob gen_t_platform_l() { return placeholder_png(512, 32, 44); }
 Blob gen_t_platform_s() { return placeholder_png(128, 32, 45); }
-Blob gen_t_pop() { return placeholder_png(256, 128, 46); }
-Blob gen_t_pythagoras() { return placeholder_png(640, 160, 47); }
+
+
 Blob gen_t_ray() { return placeholder_png(96, 512, 48); }
-Blob gen_t_vexpo() { return placeholder_png(580, 250, 49); }
+
 Blob gen_t_vexpo_logo() { return placeholder_png(512, 512, 50); }
-Blob gen_t_vx1_logo() { return placeholder_png(128, 64, 51); }
-Blob gen_t_scroll_logo() { return placeholder_png(390, 128, 52); }
+
+
 Blob gen_t_shoreline() { return placeholder_png(512, 512, 54); }
 Blob gen_t_smash_clouds2() { return placeholder_png(1024, 256, 55); }
 Blob gen_t_soap() { return placeholder_png(128, 128, 57); }
 Blob gen_t_summon() { return placeholder_png(256, 256, 60); }
-Blob gen_t_tentacle() { return placeholder_png(256, 128, 61); }
-Blob gen_t_up() { return placeholder_png(110, 80, 63); }
-Blob gen_t_upinthis() { return placeholder_png(640, 160, 64); }
+
+
+
