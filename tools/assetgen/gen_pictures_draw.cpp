@@ -355,22 +355,16 @@ std::string face_path(Face f)
     const char* name = "";
     switch (f) {
     case Face::sans_bold: name = "truetype/dejavu/DejaVuSans-Bold.ttf"; break;
-    case Face::sans_cond_bold: name = "truetype/dejavu/DejaVuSansCondensed-Bold.ttf"; break;
     case Face::serif_bold: name = "truetype/dejavu/DejaVuSerif-Bold.ttf"; break;
     case Face::mono_bold: name = "truetype/dejavu/DejaVuSansMono-Bold.ttf"; break;
     case Face::spartan_black: name = "opentype/league-spartan/LeagueSpartan-Black.otf"; break;
     case Face::spartan_bold: name = "opentype/league-spartan/LeagueSpartan-Bold.otf"; break;
     case Face::bebas_bold: name = "opentype/bebas-neue/BebasNeue-Bold.otf"; break;
-    case Face::lobster: name = "opentype/lobster/lobster.otf"; break;
     }
     return std::string("/usr/share/fonts/") + name;
 }
 
 namespace {
-
-struct FontBytes {
-    std::vector<unsigned char> bytes;
-};
 
 const std::vector<unsigned char>& font_bytes(Face f)
 {

@@ -117,7 +117,9 @@ void normal(const Field& f, int x, int y, float& nx, float& ny);
 // --- text -------------------------------------------------------------------------
 // Font files, by family; each is looked up among the installed Debian font
 // packages.
-enum class Face { sans_bold, sans_cond_bold, serif_bold, mono_bold, spartan_black, spartan_bold, bebas_bold, lobster };
+// DejaVu comes from fonts-dejavu-core, League Spartan and Bebas Neue from
+// fonts-league-spartan and fonts-bebas-neue (scripts/setup.sh installs them).
+enum class Face { sans_bold, serif_bold, mono_bold, spartan_black, spartan_bold, bebas_bold };
 std::string face_path(Face f);
 
 struct TextStyle {
