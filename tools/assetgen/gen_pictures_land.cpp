@@ -357,6 +357,8 @@ void platform(Canvas& c, float x0, float x1, float surface, float body, float ke
     });
     glow(c, strip, rgb(120, 230, 255, 0.6f), 2.0f, 1.0f, true);
     paint(c, strip, rgb(200, 250, 255));
+    // Nothing above the deck: fighters stand on row `surface`.
+    c.mask_alpha([&](int, int y) { return y < surface - 1 ? 0.0f : 1.0f; });
 }
 
 }  // namespace
