@@ -209,8 +209,11 @@ TEST_F(Pictures, TransparentWhereTheSceneShowsThrough)
     for (const Region& r : regions) {
         const Pic p = load(r.index);
         ASSERT_GT(p.w, 0) << r.what;
-        if (r.clear) EXPECT_EQ(max_alpha(p, r.x0, r.y0, r.x1, r.y1), 0) << r.what;
-        else EXPECT_EQ(min_alpha(p, r.x0, r.y0, r.x1, r.y1), 255) << r.what;
+        if (r.clear) {
+            EXPECT_EQ(max_alpha(p, r.x0, r.y0, r.x1, r.y1), 0) << r.what;
+        } else {
+            EXPECT_EQ(min_alpha(p, r.x0, r.y0, r.x1, r.y1), 255) << r.what;
+        }
     }
     // The words sit in the lower half, centred (they are drawn at c.x - width).
     for (int index : {39, 47, 64}) {
@@ -290,7 +293,9 @@ TEST_F(Pictures, LetterWindowsAndBandShapesSitWhereTheyAreCut)
         const int width = right - left + 1;
         EXPECT_LT(width, prev_width) << "shape " << k << " nests inside the one before";
         prev_width = width;
-        if (k < 9) EXPECT_EQ(max_alpha(band, x0 + 69, 0, x0 + 99, 90), 0) << "gap after shape " << k;
+        if (k < 9) {
+            EXPECT_EQ(max_alpha(band, x0 + 69, 0, x0 + 99, 90), 0) << "gap after shape " << k;
+        }
     }
     // The makers' logo: a letter in each window, and window area left open for
     // the rippling boxes behind.
