@@ -110,10 +110,11 @@ Blob gen_t_brush()
     for (int y = 0; y < H; ++y) {
         // Each bristle row ends somewhere in the tail and streaks along its length.
         const float tail = 690 + 70 * hash01(y / 2, 0, 211) + 8 * hash01(y, 1, 212);
-        const float streak = 0.8f + 0.2f * hash01(y / 2, 2, 213) + 0.06f * noise(y / 3.0f, 0.5f, 0, 0, 214);
+        const float streak = 0.72f + 0.28f * hash01(y / 2, 2, 213) + 0.06f * noise(y / 3.0f, 0.5f, 0, 0, 214);
+        const float tone = 0.06f * (hash01(y / 3, 3, 222) - 0.5f);
         for (int x = 0; x < W; ++x) {
             const float fx = x + 0.5f, fy = y + 0.5f;
-            const float top = 9 + 5 * fbm(fx / 50, 0.3f, 0, 0, 3, 215) + 2 * noise(fx / 7, 1.7f, 0, 0, 216);
+            const float top = 10 + 7 * fbm(fx / 50, 0.3f, 0, 0, 3, 215) + 3 * noise(fx / 5, 1.7f, 0, 0, 216);
             const float bottom = 119 + 5 * fbm(fx / 50, 5.3f, 0, 0, 3, 217) + 2 * noise(fx / 7, 3.1f, 0, 0, 218);
             // The round start: the stroke begins as a blunt curve.
             const float start = 18 * (1 - std::sqrt(clamp01(1 - std::pow((fy - 64) / 58, 2.0f))));
@@ -125,7 +126,10 @@ Blob gen_t_brush()
             // Streaks and pressure.
             a *= streak * (0.92f + 0.08f * fbm(fx / 30, fy / 4, 0, 0, 2, 220));
             if (a <= 0) continue;
-            const float v = 0.9f + 0.1f * fbm(fx / 60, fy / 3, 0, 0, 2, 221);
+            // A wet lip of paint along the top edge, the body a shade darker.
+            const float lip = 1 - smooth(top + 1, top + 7, fy);
+            const float v = clamp01(0.8f + 0.2f * lip + tone + 0.08f * fbm(fx / 60, fy / 3, 0, 0, 2, 221) -
+                                    0.1f * smooth(60, 124, fy));
             c.blend(x, y, grey(v), clamp01(a));
         }
     }
