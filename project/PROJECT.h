@@ -44,6 +44,7 @@ struct PR_flags_struct {
 // Per-scene state, in field groups named by scene.
 struct PR_demo_struct {
     int menu_options[9];     // the television settings menu's choices
+    int scrolly_update;      // audio tap: blocks alternate skipped and captured
 };
 
 extern PR_flags_struct PR_flags;
@@ -51,3 +52,4 @@ extern PR_demo_struct demo_vars;
 
 #include "PR_MAIN.h"
 #include "PR_IO.h"
+#include "PR_AUDIO.h"
