@@ -177,19 +177,6 @@ TEST_F(Audio, FadeOutPausesTheStream)
     EXPECT_NEAR(GetMusicTimePlayed(muzak[4].track), held, 0.001f);
 }
 
-TEST_F(Audio, MusicThatDidNotLoadIsLeftAlone)
-{
-    LogCapture log;
-    muzak[6].loaded = true;  // queued, but the stream is empty
-    FR_rewind_music(6);
-    FR_fade_music_in(6);
-    run_frames(0.05);
-    PR_attach_audio_tap(6);
-    PR_detach_audio_tap(6);
-    EXPECT_EQ(muzak[6].state, FR_MUSIC_FADING_IN);
-    EXPECT_NE(log.text().find("PR_attach_audio_tap: music slot 6 holds no stream"), std::string::npos);
-}
-
 // --- synthesized sound effects -------------------------------------------------------
 
 class Forms : public ::testing::Test {

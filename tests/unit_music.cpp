@@ -248,6 +248,25 @@ TEST_F(Music, BadSlotsAreLoggedAndIgnored)
     for (const music_struct& m : muzak) EXPECT_EQ(m.state, 0);
 }
 
+TEST(MusicOnRaylib, StreamsThatDidNotLoadAreLeftAlone)
+{
+    // The load queue marks a slot loaded before its stream loads; raylib
+    // would dereference the missing stream when seeking it.
+    LogCapture log;
+    FR_music_use_raylib();
+    FR_init_music();
+    muzak[6].loaded = true;
+    FR_rewind_music(6);
+    FR_fade_music_in(6);
+    for (int i = 0; i < 120; ++i) FR_music_handler_by(FRAME);
+    EXPECT_EQ(muzak[6].state, FR_MUSIC_PLAYING);  // the state machine runs on
+    muzak[6].repeat = false;
+    FR_fade_music_out(6);
+    for (int i = 0; i < 120; ++i) FR_music_handler_by(FRAME);
+    EXPECT_EQ(muzak[6].state, FR_MUSIC_PAUSED);
+    FR_init_music();
+}
+
 // --- sound effects and the fighting game's levels --------------------------------
 
 TEST(Sfx, PitchRuleAndBadSlots)
