@@ -172,7 +172,7 @@ void FR_init_framework()
     log("[FR INIT] Initializing audio");
     InitAudioDevice();
     if (!IsAudioDeviceReady()) log("[ WARNING ] : No audio device; the show runs silent");
-    // Music slots are initialised here once the music unit exists.
+    FR_init_music();
 }
 
 void FR_exit() {}

@@ -51,6 +51,7 @@ struct PR_demo_struct {
     int zorb_last_level;     // 0..1
     float zorb_music;        // 0..1
     float zorb_sfx;          // 0..1
+    int scrolly_update;      // audio tap: blocks alternate skipped and captured
 };
 
 extern PR_flags_struct PR_flags;
@@ -58,3 +59,4 @@ extern PR_demo_struct demo_vars;
 
 #include "PR_MAIN.h"
 #include "PR_IO.h"
+#include "PR_AUDIO.h"

@@ -51,8 +51,8 @@ int PR_main(int argc, char** argv)
     log("[PROJECT] Load queue initialized");
 
     log("[PROJECT] Loading project graphics");
-    // sample[8] = LoadSound("sfx/8.wav");
-    // FM_load_assets();
+    sample[8] = LoadSound("sfx/8.wav");  // the boot sound, playable before the archive is read
+    FM_load_assets();
     PR_unstack_assets();
     if (!stacker_handle) {
         // Nothing to show without the archive: stop in order.
@@ -125,7 +125,7 @@ void PR_main_loop()
     FR_flags.running = true;
     FR_adjust_timer(35, 61000, 0, FR_TIMER_ONESHOT);
     FR_reset_timer(35);
-    // FR_play_sfx(8, 1.0): the boot sound.
+    FR_play_sfx(8, 1.0f);  // the boot sound
 
     // Boot loop 1: the archive loads behind the boot screen.
     while (queue.active && !FR_should_close()) {
@@ -170,7 +170,8 @@ void PR_update_and_render()
     FR_flags.global_speed = 1.0f;
     // FR_map_vpads(): input into the virtual pads.
     FR_update_timers();
-    // FR_music_handler(): music streams and fades.
+    FR_music_handler();
+    PR_sync_audio_tap();
     PR_check_delta_updates();
     // FR_take_snapshot(): the live actors copied for drawing.
     // PR_render_frame(): draw and present.
