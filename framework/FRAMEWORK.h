@@ -79,3 +79,6 @@ struct FR_rand_struct {
 #include "FR_INIT.h"
 #include "FR_MUSIC.h"
 #include "FR_SFX.h"
+#include "FR_RAYLIB.h"
+#include "FR_COLOR.h"
+#include "FR_PIXEL.h"
