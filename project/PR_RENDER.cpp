@@ -20,8 +20,9 @@ PR_boot_bar_struct boot_bar = {0.0f, 4.0f};
 // The boot screen's static: one texel per 4 x 4 cell of the screen, refilled
 // every frame and drawn scaled up with nearest filtering.
 static constexpr int STATIC_CELL = 4;
+static constexpr int STATIC_MAX_W = 1280 / STATIC_CELL, STATIC_MAX_H = 720 / STATIC_CELL;
 static Texture2D static_texture;
-static Color* static_pixels = nullptr;
+static Color static_pixels[STATIC_MAX_W * STATIC_MAX_H];
 
 static RenderTexture2D make_target(int w, int h)
 {
@@ -47,10 +48,8 @@ void PR_load_render_targets()
     target_16x = make_target(16, 18);
     target_8x = make_target(8, 8);
 
-    const int sw = w / STATIC_CELL, sh = h / STATIC_CELL;
-    delete[] static_pixels;
-    static_pixels = new Color[static_cast<size_t>(sw) * sh];
-    std::fill(static_pixels, static_pixels + static_cast<size_t>(sw) * sh, BLACK);
+    const int sw = std::clamp(w / STATIC_CELL, 1, STATIC_MAX_W), sh = std::clamp(h / STATIC_CELL, 1, STATIC_MAX_H);
+    std::fill(static_pixels, static_pixels + sw * sh, BLACK);
     Image img{static_pixels, sw, sh, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     static_texture = LoadTextureFromImage(img);
     SetTextureFilter(static_texture, TEXTURE_FILTER_POINT);
@@ -345,7 +344,7 @@ void PR_advance_boot_bar(float goal)
 
 static void draw_static()
 {
-    if (!static_pixels || static_texture.id == 0) return;
+    if (static_texture.id == 0) return;
     const int sw = static_texture.width, sh = static_texture.height;
     for (int i = 0; i < sw * sh; ++i) {
         const float level = 0.4f + FR_quick_rand_f(0.2f);

@@ -263,7 +263,8 @@ TEST_F(Picture, CrtMasksColumnsAndDarkensOneRowInThree)
         const Color c = gfx_pixel(img, x, lit_row);
         const int ch[3] = {c.r, c.g, c.b};
         for (int k = 0; k < 3; ++k) {
-            if (k != x % 3) EXPECT_GT(ch[x % 3], ch[k] + 40) << "column " << x << " " << show(c);
+            if (k == x % 3) continue;
+            EXPECT_GT(ch[x % 3], ch[k] + 40) << "column " << x << " " << show(c);
         }
     }
     UnloadImage(img);
@@ -377,6 +378,35 @@ TEST_F(Picture, HorizontalWaveBendsRowsAndCoversTheRoll)
             EXPECT_TRUE(same_rgb(gfx_pixel(both, x, y), gfx_pixel(wave_only, x, y))) << x << "," << y;
     UnloadImage(both);
     UnloadImage(wave_only);
+}
+
+TEST_F(Picture, StageTwoTitleLinesFadeInAndOut)
+{
+    PR_flags.demo_stage = 2;
+    demo_vars.boot_stage = 0;
+    const float size = static_cast<float>(font_3.baseSize * 6);
+    const Rectangle first{0.0f, 0.4f * 720.0f, 1280.0f, size}, second{0.0f, 0.5f * 720.0f, 1280.0f, size};
+    struct Case {
+        int count;
+        bool shown;
+    };
+    for (const Case c : {Case{400, false}, Case{499, false}, Case{900, true}, Case{1399, true}, Case{1800, false}}) {
+        timer[22].acc = c.count;
+        Image img = frame(c.count == 900 ? "stage_2_title" : nullptr);
+        EXPECT_EQ(count_exact(img, first, WHITE) > 10, c.shown) << c.count;
+        EXPECT_EQ(count_exact(img, second, WHITE) > 10, c.shown) << c.count;
+        UnloadImage(img);
+    }
+    timer[22].acc = 650;  // half way in: ink between the background and white
+    Image img = frame();
+    int half = 0;
+    for (int y = static_cast<int>(first.y); y < static_cast<int>(first.y + size); ++y)
+        for (int x = 0; x < 1280; x += 2) {
+            const Color c = gfx_pixel(img, x, y);
+            if (c.r > 100 && c.r < 170) ++half;
+        }
+    UnloadImage(img);
+    EXPECT_GT(half, 10);
 }
 
 // --- television overlay -------------------------------------------------------------
@@ -611,6 +641,105 @@ TEST_F(Picture, LoadScreenTintsSelectedAndHoveredButtons)
     Image crt_shot = frame("load_screen_crt");
     UnloadImage(crt_shot);
     demo_vars.load_sel = 0;
+}
+
+// --- drawing helpers --------------------------------------------------------------------
+
+// A 2 x 2 texture: red, green on top; blue, white below.
+Texture2D quad_texture()
+{
+    static Texture2D t{};
+    if (t.id == 0) {
+        Color px[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+        Image img{px, 2, 2, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+        t = LoadTextureFromImage(img);
+    }
+    return t;
+}
+
+Image draw_on_black(void (*draw)())
+{
+    BeginDrawing();
+    ClearBackground(BLACK);
+    draw();
+    Image shot = gfx_read_screen();
+    EndDrawing();
+    return shot;
+}
+
+TEST_F(Picture, BlitsMirrorTurnAndTile)
+{
+    Image img = draw_on_black([] {
+        const Texture2D t = quad_texture();
+        FR_blit(t, 0, 0, 100, 100, 2, 2, 16);
+        FR_h_blit(t, 0, 0, 200, 100, 2, 2, 16.0f, WHITE);
+        FR_v_blit(t, 0, 0, 300, 100, 2, 2, 16.0f, WHITE);
+        FR_hv_blit(t, 0, 0, 400, 100, 2, 2, 16.0f, WHITE);
+        FR_blit_c(t, 0, 0, 500, 100, 2, 2, 16, Color{255, 255, 255, 255});
+        FR_rotate_blit(t, 700.0f, 116.0f, 16.0f, 0.0f, WHITE);    // centred on the point
+        FR_rotate_blit(t, 800.0f, 116.0f, 16.0f, 180.0f, WHITE);  // turned about its centre
+        // 2.5 tiles wide, 1.5 tiles high, each tile 32 x 32.
+        DrawTextureTiled(t, Rectangle{0, 0, 2, 2}, Rectangle{100, 300, 80, 48}, Vector2{0, 0}, 0.0f, 16.0f, WHITE);
+    });
+    const Color R{255, 0, 0, 255}, G{0, 255, 0, 255}, B{0, 0, 255, 255}, Wt{255, 255, 255, 255}, K{0, 0, 0, 255};
+    struct Probe {
+        int x, y;
+        Color want;
+    };
+    const Probe probes[] = {
+        {104, 104, R}, {124, 104, G}, {104, 124, B}, {131, 131, Wt}, {133, 104, K},  // plain, twice 16
+        {204, 104, G}, {224, 104, R}, {204, 124, Wt},                                 // left-right
+        {304, 104, B}, {324, 104, Wt}, {304, 124, R},                                 // top-bottom
+        {404, 104, Wt}, {424, 124, R},                                                // both
+        {686, 102, R}, {714, 130, Wt}, {682, 104, K},                                 // centred: 684..716
+        {786, 102, Wt}, {814, 130, R},                                                // half a turn
+        // Tiles: two full ones and a cut half in the first row ...
+        {104, 304, R}, {124, 304, G}, {136, 304, R}, {156, 304, G}, {104, 324, B}, {170, 304, R},
+        {178, 324, B}, {182, 304, K},
+        // ... and the top halves of the same in the second.
+        {104, 336, R}, {124, 340, G}, {104, 346, R}, {176, 346, R}, {104, 349, K},
+    };
+    for (const Probe& p : probes) {
+        const Color got = gfx_pixel(img, p.x, p.y);
+        EXPECT_TRUE(same_rgb(got, p.want)) << "(" << p.x << "," << p.y << ") got " << show(got);
+    }
+    UnloadImage(img);
+
+    // A tile smaller than a pixel draws nothing rather than looping for ever.
+    img = draw_on_black([] {
+        DrawTextureTiled(quad_texture(), Rectangle{0, 0, 2, 2}, Rectangle{0, 0, 100, 100}, Vector2{0, 0}, 0.0f,
+                         0.1f, WHITE);
+    });
+    EXPECT_TRUE(same_rgb(gfx_pixel(img, 50, 50), K));
+    UnloadImage(img);
+}
+
+TEST_F(Picture, JustifiedTextModes)
+{
+    static const float size = static_cast<float>(font_3.baseSize * 4);
+    // Ink extent of text drawn in a mode at x = 640 on row 300.
+    auto extent = [](int mode) {
+        static int m;
+        m = mode;
+        Image img = draw_on_black([] { PR_justify_text(font_3, "LOADING", 640.0f, 300.0f, size, 4.0f, WHITE, m); });
+        int left = 9999, right = -1;
+        for (int y = 300; y < 300 + static_cast<int>(size); ++y)
+            for (int x = 0; x < 1280; ++x)
+                if (gfx_pixel(img, x, y).r > 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        UnloadImage(img);
+        return std::pair<int, int>{left, right};
+    };
+    const float w = MeasureTextEx(font_3, "LOADING", size, 4.0f).x;
+    const auto centred = extent(1), from = extent(2), to = extent(3), other = extent(7);
+    EXPECT_NEAR((centred.first + centred.second) / 2.0f, 640.0f, size / 2.0f);
+    EXPECT_NEAR(from.first, 640, size / 2.0f);
+    EXPECT_LE(to.second, 640);
+    EXPECT_GT(to.second, 640 - size);
+    EXPECT_NEAR(to.first, 640 - w, size / 2.0f);
+    EXPECT_LT(other.first, static_cast<int>(size));  // any other mode starts at 0
 }
 
 // --- shaders and lights ----------------------------------------------------------------

@@ -251,10 +251,11 @@ TEST(Ellipse, PointCountsAndCapacity)
         const int n = PR_plot_ellipse(plots, c.capacity, 100, 100, 10.0f, 5.0f, 0.0f, c.steps, c.draw_steps, false);
         EXPECT_EQ(n, c.want) << "steps " << c.steps << " capacity " << c.capacity;
         for (int i = 0; i < 64; ++i) {
-            if (i < n)
+            if (i < n) {
                 EXPECT_NE(plots[i][0], -777.0f) << i;
-            else
+            } else {
                 EXPECT_EQ(plots[i][0], -777.0f) << "written past point " << n << " at " << i;
+            }
         }
         const bool refused = c.steps < 1 || c.steps > 360;
         EXPECT_EQ(log_capture.text().find("Steps OOB in call to PR_plot_ellipse") != std::string::npos, refused);
