@@ -793,4 +793,35 @@ TEST_F(Picture, FourLightsRegisterAndAFifthIsInert)
     lightsCount = 0;
 }
 
+TEST_F(Picture, LightingShaderLightsAPlaneAroundAPointLight)
+{
+    lightsCount = 0;
+    static Model plane = LoadModelFromMesh(GenMeshPlane(10.0f, 10.0f, 4, 4));
+    plane.materials[0].shader = lighting;
+    const Light light = CreateLight(LIGHT_POINT, Vector3{0.0f, 1.0f, 0.0f}, Vector3{0, 0, 0}, WHITE, lighting);
+    ASSERT_TRUE(light.enabled);
+    static Camera3D cam{};
+    cam.position = Vector3{0.0f, 12.0f, 0.01f};
+    cam.target = Vector3{0.0f, 0.0f, 0.0f};
+    cam.up = Vector3{0.0f, 1.0f, 0.0f};
+    cam.fovy = 45.0f;
+    cam.projection = CAMERA_PERSPECTIVE;
+    const float view[3] = {cam.position.x, cam.position.y, cam.position.z};
+    SetShaderValue(lighting, lighting_vLoc, view, SHADER_UNIFORM_VEC3);
+    Image img = draw_on_black([] {
+        BeginMode3D(cam);
+        DrawModel(plane, Vector3{0.0f, 0.0f, 0.0f}, 1.0f, WHITE);
+        EndMode3D();
+    });
+    // The plane fills the middle of the window: lit most under the light.
+    const Mean centre = mean(img, 638, 358, 5, 5);
+    const Mean edge = mean(img, 640 + 300, 358, 5, 5);
+    const Mean outside = mean(img, 20, 20, 5, 5);
+    UnloadImage(img);
+    EXPECT_GT(centre.luma(), edge.luma() + 20.0f);
+    EXPECT_GT(edge.luma(), 40.0f);  // the ambient term keeps the far plane visible
+    EXPECT_LT(outside.luma(), 2.0f);
+    lightsCount = 0;
+}
+
 }  // namespace

@@ -55,11 +55,12 @@ void main()
         diffuse += lights[i].color.rgb * facing * reach;
         if (facing > 0.0) {
             vec3 halfway = normalize(toLight + toView);
-            specular += lights[i].color.rgb * pow(max(dot(normal, halfway), 0.0), 16.0) * 0.5 * reach;
+            specular += lights[i].color.rgb * pow(max(dot(normal, halfway), 0.0), 16.0) * 0.3 * reach;
         }
     }
 
     vec4 tint = colDiffuse * fragColor;
+    // ambient is given in tenths: (5, 5, 5) lights everything at half strength.
     vec3 lit = texel.rgb * tint.rgb * (diffuse + ambient.rgb / 10.0) + specular;
-    finalColor = vec4(pow(lit, vec3(1.0 / 2.2)), texel.a * tint.a);
+    finalColor = vec4(lit, texel.a * tint.a);
 }
