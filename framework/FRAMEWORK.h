@@ -192,3 +192,6 @@ struct FR_queue_struct {
 #include "FR_IRQ_LOAD.h"
 #include "FR_NOISE.h"
 #include "FR_FM_SYNTH.h"
+#include "FR_RAYLIB.h"
+#include "FR_COLOR.h"
+#include "FR_PIXEL.h"

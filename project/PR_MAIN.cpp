@@ -10,15 +10,6 @@ Camera3D camera;
 Camera2D camera_2d;
 Camera2D no_camera;
 
-// Until the boot screen and the frame composition are drawn, loops present a
-// plain black frame so the window stays responsive and frame times are measured.
-static void present_plain_frame()
-{
-    BeginDrawing();
-    ClearBackground(BLACK);
-    FR_end_frame();
-}
-
 // ---------------------------------------------------------------------------
 // Start-up and shutdown
 
@@ -78,14 +69,22 @@ int PR_main(int argc, char** argv)
     log("[PROJECT] Camera Initialized");
 
     log("[PROJECT] Loading Shaders");
-    // PR_load_shaders()
+    PR_load_shaders();
     log("[PROJECT] Shaders Loaded");
 
     log("[PROJECT] Loading 3D Assets");
-    // load_3D_assets(): models and render targets
+    PR_load_render_targets();
+    // load_3D_assets(): the 3D models and materials
     log("[PROJECT] 3D Assets Loaded");
 
     PR_init_null_camera();
+
+    if (FR_options.bench) {
+        PR_init_shaders();
+        const int status = PR_run_bench();
+        CloseWindow();
+        return status;
+    }
 
     log("[PROJECT] Entering main loop");
     PR_main_loop();
@@ -119,6 +118,8 @@ void PR_main_loop()
     PR_flags.option_value = 42;
     PR_flags.show_config = -1;
     PR_flags.config_selection = 2;
+    PR_flags.h_hold = -1;      // no roll and no flip pass before the first stage
+    PR_flags.scene_flip = -1;
     PR_flags.demo_stage = PR_flags.GAME_ONLY ? 15 : 0;
     static const int initial_menu[9] = {0, 0, 2, 0, 2, 0, 2, 1, 0};
     for (int i = 0; i < 9; ++i) demo_vars.menu_options[i] = initial_menu[i];
@@ -132,8 +133,7 @@ void PR_main_loop()
         PR_check_delta_updates();
         FR_update_timers();
         FR_process_queue();
-        // PR_render_boot_screen();
-        present_plain_frame();
+        PR_render_boot_screen();
     }
     FR_abandon_queue();  // a close request during loading: the worker ends first
     PR_close_archive();
@@ -144,7 +144,7 @@ void PR_main_loop()
         log("[PROJECT] Procedural Generation Complete");
     }
     log("[PROJECT] Initializing shader values");
-    // PR_init_shaders()
+    PR_init_shaders();
     log("[PROJECT] Shaders Initialized");
 
     // Boot loop 2: the picture settles with a fast vertical roll for 0.9 s.
@@ -153,8 +153,7 @@ void PR_main_loop()
     while (timer[35].acc < 10180 && !FR_should_close()) {
         PR_check_delta_updates();
         FR_update_timers();
-        // PR_render_boot_screen();
-        present_plain_frame();
+        PR_render_boot_screen();
     }
     PR_flags.force_fade = 0.0f;
     // PR_next_stage(): stage 1, or stage 16 for the game alone.
@@ -174,8 +173,7 @@ void PR_update_and_render()
     PR_sync_audio_tap();
     PR_check_delta_updates();
     // FR_take_snapshot(): the live actors copied for drawing.
-    // PR_render_frame(): draw and present.
-    present_plain_frame();
+    PR_render_frame();
 }
 
 // ---------------------------------------------------------------------------
@@ -229,7 +227,8 @@ void PR_logic_tick()
     // BE_behavior_handler(); check_ingame_movement(); check_ingame_general();
     // PR_track_daylight(); PR_check_channel_logic(); PR_check_cues();
     // PR_check_people(); PR_check_embers(); PR_check_birbs(); cam_update();
-    // PR_update_shaders(); PR_update_popups(); PR_update_captions();
+    PR_update_shaders();
+    // PR_update_popups(); PR_update_captions();
     // check_textbox();
 
     FR_flags.time_stamp += 1;
