@@ -307,11 +307,11 @@ Song song_intro()
     drone.sub = 0.5f;
     drone.level = 1.0f;
     Track& d = add(s, "drone", drone, 0.9f, 0.0f, 0.3f);
-    d.notes.push_back({0, 16, 25, 0.9f});   // C#1
-    d.notes.push_back({16, 16, 25, 0.9f});
-    d.notes.push_back({0, 16, 32, 0.6f});   // G#1
-    d.notes.push_back({16, 12, 31, 0.6f});  // G1: a tritone's shadow
-    d.notes.push_back({28, 4, 32, 0.5f});
+    d.notes.push_back({0, 16, 37, 0.9f});   // C#2, its sub an octave under
+    d.notes.push_back({16, 16, 37, 0.9f});
+    d.notes.push_back({0, 16, 44, 0.6f});   // G#2
+    d.notes.push_back({16, 12, 43, 0.6f});  // G2: a tritone's shadow
+    d.notes.push_back({28, 4, 44, 0.5f});
     d.mod = [](Inst& i, double beat) { i.cutoff = static_cast<float>(220 + 160 * std::sin(beat * 0.2)); };
 
     // Dissonant string cluster that swells every four bars.
@@ -433,7 +433,7 @@ Song song_island()
     s.rev_damp = 0.45;
     s.delay_beats = 0.75;
     s.delay_fb = 0.3;
-    s.target_rms_db = -11.0;
+    s.target_rms_db = -12.0;
     s.comp_threshold = -22;
     s.comp_ratio = 2.5;
 
@@ -580,31 +580,31 @@ Song song_scroller()
     s.duck_release = 0.16;
 
     const char* prog = "Am F C G Am F C G Am F C G Am F C G";
-    Track& k = add(s, "kick", kick(0.3f, 170, 47, 0.4f, 0.35f), 1.0f);
+    Track& k = add(s, "kick", kick(0.3f, 170, 47, 0.4f, 0.35f), 0.85f);
     four_floor(k, 0, 16, &s);
     // The bass: octave eighths, loud and low, leading every bar.
-    Track& bs = add(s, "bass", bass_saw(600, 2.0f, 0.5f), 1.1f);
-    bassline(bs, prog, 4, 0, 33, "R8R8R8R8", 0.5, 0.95f);
+    Track& bs = add(s, "bass", bass_saw(600, 2.0f, 0.5f), 0.85f);
+    bassline(bs, prog, 4, 0, 45, "R8R8R8R8", 0.5, 0.95f);
     bs.duck = 0.3f;
-    Track& pd = add(s, "pad", pad(1600, 0.2f, 0.6f, 5), 0.35f, 0.0f, 0.4f);
+    Track& pd = add(s, "pad", pad(1600, 0.2f, 0.6f, 5), 0.5f, 0.0f, 0.4f);
     chords(pd, prog, 4, 0, 57, 1.0, 0.6f);
     pd.duck = 0.7f;
-    Track& ar = add(s, "arp", synth_pluck(1500, 0.16f), 0.3f, 0.3f, 0.2f, 0.3f);
+    Track& ar = add(s, "arp", synth_pluck(1500, 0.16f), 0.5f, 0.3f, 0.2f, 0.3f);
     arpeggio(ar, "Am F C G Am F C G Am F C G", 4, 16, 69, "0 1 2 3 2 1 0 1", 0.25, 0.7, 0.7f);
     ar.duck = 0.5f;
     ar.mod = [](Inst& i, double beat) { i.cutoff = static_cast<float>(900 + 60 * (beat - 16)); };
-    Track& ld = add(s, "lead", lead(3000), 0.5f, -0.1f, 0.3f, 0.3f);
+    Track& ld = add(s, "lead", lead(3000), 0.9f, -0.1f, 0.3f, 0.3f);
     melody(ld, "A4 - C5 E5 - D5 C5 D5 | C5 - A4 C5 - F5 E5 C5 | E5 - G5 E5 - D5 C5 D5 | D5 - B4 D5 - G5 F5 D5", 0.5, 16, 0.8f);
     melody(ld, "E5 - A5 G5 - E5 D5 C5 | A4 - C5 D5 - C5 A4 G4 | G4 - C5 E5 - G5 E5 C5 | D5 - - - B4 - D5 E5", 0.5, 32, 0.8f);
     // Drums on top.
-    Track& cp = add(s, "clap", clap(0.14f), 0.55f, 0.0f, 0.2f);
+    Track& cp = add(s, "clap", clap(0.14f), 0.65f, 0.0f, 0.2f);
     for (int b = 4; b < 16; ++b) {
         cp.notes.push_back({b * 4.0 + 1, 0.25, 60, 0.9f});
         cp.notes.push_back({b * 4.0 + 3, 0.25, 60, 0.9f});
     }
     Track& sn = add(s, "roll", snare(0.12f, 0.3f, 6000), 0.5f, 0.0f, 0.2f);
     for (int i = 0; i < 8; ++i) sn.notes.push_back({62.0 + i * 0.25, 0.25, 60, 0.35f + 0.08f * i});
-    Track& hh = add(s, "hat", hat(0.03f), 0.3f, 0.25f);
+    Track& hh = add(s, "hat", hat(0.03f), 0.4f, 0.25f);
     hits(hh, "gxoxgxoxgxoxgxox", 0.25, 8, 14);
     Track& oh = add(s, "openhat", hat(0.16f, 8000), 0.22f, -0.25f, 0.1f);
     hits(oh, "..x...x...x...x.", 0.25, 16, 12);
@@ -628,11 +628,11 @@ Song song_spiral()
     s.comp_ratio = 3.0;
 
     const char* prog = "Dm Dm Bb Bb Gm Gm A A Dm Dm Bb Bb Gm Gm A A";
-    Track& k = add(s, "kick", kick(0.28f, 180, 46, 0.4f, 0.4f), 1.0f);
+    Track& k = add(s, "kick", kick(0.28f, 180, 46, 0.4f, 0.4f), 0.85f);
     four_floor(k, 0, 16, &s);
     // Rolling bass: off-beat sixteenths.
-    Track& bs = add(s, "bass", bass_saw(520, 2.4f, 0.6f), 1.15f);
-    bassline(bs, prog, 4, 0, 38, ".RRR.RRR.RRR.R8R", 0.25, 0.95f);
+    Track& bs = add(s, "bass", bass_saw(520, 2.4f, 0.6f), 0.85f);
+    bassline(bs, prog, 4, 0, 50, ".RRR.RRR.RRR.R8R", 0.25, 0.95f);
     bs.duck = 0.25f;
     // An acid line that slowly opens.
     Inst acid = bass_saw(400, 3.0f, 0.6f);
@@ -640,12 +640,12 @@ Song song_spiral()
     acid.reso = 0.8f;
     acid.fdecay = 0.09f;
     acid.amp = {0.002, 0.2, 0.5, 0.04};
-    Track& ac = add(s, "acid", acid, 0.4f, 0.2f, 0.15f, 0.35f);
+    Track& ac = add(s, "acid", acid, 0.6f, 0.2f, 0.15f, 0.35f);
     melody(ac, "D4 D3 . D4 F4 . D3 C4 | D4 . A3 D4 . F3 G3 A3", 0.25, 16, 0.8f);
     repeat_notes(ac, 16, 8, 24, 5);
     ac.mod = [](Inst& i, double beat) { i.cutoff = static_cast<float>(300 + 45 * (beat - 16)); };
     // Supersaw stabs on the off-beats.
-    Track& st = add(s, "stab", pad(2800, 0.005f, 0.12f, 7), 0.35f, 0.0f, 0.35f, 0.25f);
+    Track& st = add(s, "stab", pad(2800, 0.005f, 0.12f, 7), 0.55f, 0.0f, 0.35f, 0.25f);
     for (int b = 8; b < 16; ++b) {
         const std::vector<int> c = chord_notes(std::string(b % 8 < 2 ? "Dm" : b % 8 < 4 ? "Bb" : b % 8 < 6 ? "Gm" : "A"), 62);
         for (double off : {0.5, 1.5, 2.5, 3.25})
@@ -653,7 +653,7 @@ Song song_spiral()
     }
     st.duck = 0.6f;
     // Spiralling bell sequence: a 3-against-4 pattern.
-    Track& bl = add(s, "bell", fm_bell(3.01f, 2.5f, 0.6f), 0.28f, -0.35f, 0.3f, 0.4f);
+    Track& bl = add(s, "bell", fm_bell(3.01f, 2.5f, 0.6f), 0.4f, -0.35f, 0.3f, 0.4f);
     for (int i = 0; i < 64 * 4 / 3; ++i) {
         static const int seq[] = {74, 77, 81, 76, 79, 72};
         bl.notes.push_back({i * 0.75, 0.5, static_cast<double>(seq[i % 6]), 0.6f});
@@ -663,7 +663,7 @@ Song song_spiral()
         cp.notes.push_back({b * 4.0 + 1, 0.25, 60, 0.85f});
         cp.notes.push_back({b * 4.0 + 3, 0.25, 60, 0.85f});
     }
-    Track& hh = add(s, "hat", hat(0.025f), 0.3f, 0.3f);
+    Track& hh = add(s, "hat", hat(0.025f), 0.4f, 0.3f);
     hits(hh, "xgoxxgoxxgoxxgox", 0.25, 0, 16);
     Track& oh = add(s, "openhat", hat(0.14f, 8000), 0.22f, -0.25f);
     hits(oh, "..x...x...x...x.", 0.25, 16, 12);
@@ -742,7 +742,7 @@ Song song_geometry()
     s.rev_damp = 0.35;
     s.delay_beats = 0.75;
     s.delay_fb = 0.45;
-    s.target_rms_db = -11.5;
+    s.target_rms_db = -12.0;
     s.comp_threshold = -22;
     s.comp_ratio = 2.5;
 
@@ -796,12 +796,12 @@ Song song_forest()
     s.rev_damp = 0.5;
     s.delay_beats = 1.0;
     s.delay_fb = 0.25;
-    s.target_rms_db = -13.0;
+    s.target_rms_db = -13.5;
 
     const char* prog = "G G Em Em C C D D G G Em Em C D G G";
     // Waltz: bass on one, chords on two and three.
     Inst pz = string_pluck(0.55f, 0.5f);
-    Track& bs = add(s, "bass", pz, 0.8f, -0.1f, 0.15f);
+    Track& bs = add(s, "bass", pz, 1.2f, -0.1f, 0.15f);
     bassline(bs, prog, 3, 0, 40, "R..", 1.0, 0.85f);
     Track& ch = add(s, "pizz", string_pluck(0.6f, 0.6f), 0.45f, 0.2f, 0.25f);
     {
@@ -1032,7 +1032,7 @@ Song song_deep()
     sub.wave = Shape::Sine;
     sub.cutoff = 400;
     sub.amp = {2.0, 1.0, 1.0, 2.0};
-    Track& sb = add(s, "sub", sub, 0.7f);
+    Track& sb = add(s, "sub", sub, 0.5f);
     bassline(sb, prog, 4, 0, 26, "R---------------", 0.25, 0.9f);
     Inst under = pad(300, 2.0f, 2.0f, 4);
     under.sub = 0.3f;
@@ -1107,9 +1107,9 @@ Song song_fight()
     const char* riffC = "G D Em C G D C D";
     const char* riffD = "Am Am Em Em F F B B";
 
-    Track& k = add(s, "kick", kick(0.22f, 190, 50, 0.45f, 0.5f), 1.0f);
+    Track& k = add(s, "kick", kick(0.22f, 190, 50, 0.45f, 0.5f), 0.85f);
     Track& sn = add(s, "snare", snare(0.17f, 0.35f, 5500), 0.75f, 0.0f, 0.2f);
-    Track& hh = add(s, "hat", hat(0.03f), 0.3f, 0.3f);
+    Track& hh = add(s, "hat", hat(0.03f), 0.4f, 0.3f);
     Track& rd = add(s, "ride", hat(0.2f, 8000), 0.2f, -0.3f, 0.1f);
     Inst crash = hat(1.1f, 7000);
     crash.tone = 0.35f;
@@ -1137,7 +1137,9 @@ Song song_fight()
     for (const Note& n : k.notes) s.duck_beats.push_back(n.beat);
 
     // Bass: driving eighths with a pickup.
-    Track& bs = add(s, "bass", bass_saw(800, 1.6f, 0.7f), 0.95f);
+    Inst fb = bass_saw(800, 1.6f, 0.7f);
+    fb.sub = 0.0f;
+    Track& bs = add(s, "bass", fb, 0.7f);
     std::string a2, c2, d2;
     for (int r = 0; r < 2; ++r) { a2 += std::string(riffA) + " "; c2 += std::string(riffC) + " "; }
     d2 = riffD;
@@ -1160,14 +1162,14 @@ Song song_fight()
     gtr.spread = 12;
     gtr.width = 0.8f;
     gtr.amp = {0.002, 0.1, 0.7, 0.05};
-    Track& gt = add(s, "guitar", gtr, 0.4f, 0.0f, 0.15f);
+    Track& gt = add(s, "guitar", gtr, 0.6f, 0.0f, 0.15f);
     bassline(gt, a2, 4, 16, 40, "R.RRR.R-R.RRR.R-", 0.25, 0.8f);
     bassline(gt, c2, 4, 112, 43, "R.RRR.R-R.RRR.R-", 0.25, 0.8f);
     bassline(gt, std::string(riffA) + " Em C", 4, 208, 40, "R.RRR.R-R.RRR.R-", 0.25, 0.8f);
     gt.duck = 0.3f;
 
     // The lead: the hero's theme, then its answer in the relative major.
-    Track& ld = add(s, "lead", lead(3800), 0.45f, -0.05f, 0.25f, 0.3f);
+    Track& ld = add(s, "lead", lead(3800), 0.8f, -0.05f, 0.25f, 0.3f);
     const char* themeA1 = "E5 - - B4 E5 - G5 - | F#5 - E5 - D5 - B4 - | C5 - - E5 G5 - C6 - | B5 - A5 - G5 - F#5 -";
     const char* themeA2 = "E5 - - B4 E5 - G5 - | A5 - G5 - F#5 - E5 - | C6 - B5 - A5 - G5 - | F#5 - - - D#5 - - -";
     melody(ld, themeA1, 0.5, 32, 0.8f);
@@ -1181,11 +1183,11 @@ Song song_fight()
     melody(ld, themeA1, 0.5, 216, 0.9f);
     melody(ld, themeA2, 0.5, 232, 0.9f);
     // Half-time section: a wide pad and an arpeggio.
-    Track& pd = add(s, "pad", pad(2000, 0.3f, 0.8f, 6), 0.35f, 0.0f, 0.45f);
+    Track& pd = add(s, "pad", pad(2000, 0.3f, 0.8f, 6), 0.45f, 0.0f, 0.45f);
     chords(pd, "Em Em C D Em Em C B", 4, 80, 52, 1.0, 0.6f);
     chords(pd, riffD, 4, 176, 52, 1.0, 0.6f);
     pd.duck = 0.5f;
-    Track& ar = add(s, "arp", synth_pluck(2200, 0.14f), 0.3f, 0.35f, 0.2f, 0.35f);
+    Track& ar = add(s, "arp", synth_pluck(2200, 0.14f), 0.45f, 0.35f, 0.2f, 0.35f);
     arpeggio(ar, "Em Em C D Em Em C B", 4, 80, 64, "0 1 2 3 2 1 2 3", 0.25, 0.7, 0.7f);
     arpeggio(ar, riffD, 4, 176, 64, "0 1 2 1 3 2 1 2", 0.25, 0.7, 0.7f);
     ar.mod = [](Inst& i, double beat) { i.cutoff = static_cast<float>(beat >= 176 ? 900 + 60 * (beat - 176) : 2200); };

@@ -1,5 +1,7 @@
 #include "gen_audio_sequencer.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -384,6 +386,9 @@ Stereo render_song(const Song& song)
         for (int pass = 0; pass < 2; ++pass) {
             const double r = stereo_rms(dry);
             if (r > 0) scale(dry, db_to_gain(song.target_rms_db) / r);
+            if (pass == 0 && std::getenv("TELEMURK_AUDIO_TIMES"))
+                fprintf(stderr, "assetgen: %s: the limiter takes %.1f dB off the loudest peak\n", song.name,
+                        gain_to_db(stereo_peak(dry) / song.ceiling));
             limit(dry, song.ceiling, 0.08, song.loop);
         }
     }

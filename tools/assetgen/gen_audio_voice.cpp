@@ -93,11 +93,12 @@ bool engine_ready()
 struct VoiceSet {
     const char* language;
     int pitch, range, wpm;
+    double tape;  // playback speed of the engine's output: below 1 lowers pitch and formants
 };
 
 const VoiceSet k_voices[2] = {
-    {"en-us", 22, 35, 150},  // the television: low, flat, deliberate
-    {"en-us", 68, 95, 175},  // the host: high, swooping, quick
+    {"en-us", 30, 38, 150, 0.8},   // the television: a slowed, deep, flat voice
+    {"en-us", 68, 95, 175, 1.0},   // the host: high, swooping, quick
 };
 
 // One phrase, spoken at `wpm`, at 44.1 kHz.
@@ -107,7 +108,8 @@ Mono speak_phrase(const std::string& text, const VoiceSet& v, int wpm)
     std::vector<short> pcm;
     g_pcm = &pcm;
     espeak_SetVoiceByName(v.language);
-    espeak_SetParameter(espeakRATE, std::clamp(wpm, espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
+    // Spoken faster by as much as the tape slows it, so `wpm` is what is heard.
+    espeak_SetParameter(espeakRATE, std::clamp(static_cast<int>(std::lround(wpm / v.tape)), espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
     espeak_SetParameter(espeakPITCH, v.pitch, 0);
     espeak_SetParameter(espeakRANGE, v.range, 0);
     espeak_SetParameter(espeakVOLUME, 100, 0);
@@ -122,7 +124,7 @@ Mono speak_phrase(const std::string& text, const VoiceSet& v, int wpm)
     while (a < b && std::fabs(m[a]) < 0.004f) ++a;
     while (b > a && std::fabs(m[b - 1]) < 0.004f) --b;
     Mono t(m.begin() + static_cast<long>(a), m.begin() + static_cast<long>(b));
-    return resample(t, g_rate, SR);
+    return resample(t, g_rate * v.tape, SR);
 }
 
 struct Piece {
@@ -165,7 +167,7 @@ Mono speak_pieces(const std::vector<Piece>& pieces, const VoiceSet& v, double ra
 // Delay-line pitch shifter: two taps sweep through a window, crossfaded.
 Mono pitch_shift(const Mono& in, double ratio)
 {
-    const double W = 1764.0;  // 40 ms window
+    const double W = 1323.0;  // 30 ms window
     Mono out(in.size());
     double ph = 0;
     const double step = (1.0 - ratio) / W;
@@ -197,22 +199,21 @@ Mono haunted_set(const Mono& dry, uint32_t seed)
     Mono x(dry.size() + tail, 0.0f);
     std::copy(dry.begin(), dry.end(), x.begin());
     const Mono down = pitch_shift(x, 0.5);
-    const Mono low = pitch_shift(x, 0.82);
     Noise nz(seed);
     Mono y(x.size());
     Biquad hp, lp, box, lp2;
-    hp.highpass(140.0, 0.7);
-    lp.lowpass(4200.0, 0.8);
-    lp2.lowpass(5200.0, 0.7);
+    hp.highpass(120.0, 0.7);
+    lp.lowpass(4500.0, 0.8);
+    lp2.lowpass(5500.0, 0.7);
     box.peak(1400.0, 1.2, 4.0);
     double crackle = 0;
     for (size_t i = 0; i < x.size(); ++i) {
         const double t = static_cast<double>(i) / SR;
-        double v = 0.55 * low[i] + 0.25 * x[i] + 0.65 * down[i];
-        // Ring modulation against a slow growl.
-        const double ring = std::sin(TAU * 47.0 * t) * (0.8 + 0.2 * std::sin(TAU * 0.7 * t));
-        v = 0.72 * v + 0.5 * v * ring;
-        v = std::tanh(v * 2.2) / 2.2 * 1.6;
+        // The voice with its octave-down shadow, ring-modulated against a slow growl.
+        double v = 0.9 * x[i] + 0.4 * down[i];
+        const double ring = std::sin(TAU * 41.0 * t) * (0.8 + 0.2 * std::sin(TAU * 0.7 * t));
+        v = 0.85 * v + 0.35 * v * ring;
+        v = std::tanh(v * 1.6) / 1.6 * 1.3;
         v = lp2.run(lp.run(box.run(hp.run(v))));
         // The set: mains hum and static crackle under the voice.
         const double hum = 0.004 * (std::sin(TAU * 50 * t) + 0.5 * std::sin(TAU * 150 * t) + 0.3 * std::sin(TAU * 250 * t));
