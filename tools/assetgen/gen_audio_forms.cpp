@@ -54,10 +54,10 @@ const Form k_forms[] = {
      .lpf_freq = 0.5f, .lpf_ramp = -0.15f, .hpf_freq = 0.12f},
     // A grenade thrown: a quick rising whip.
     {.slot = 202, .what = "grenade throw", .peak = 0.6f, .wave_type = 2, .base_freq = 0.3f, .freq_ramp = 0.32f,
-     .vib_strength = 0.1f, .vib_speed = 0.6f, .env_sustain = 0.08f, .env_decay = 0.16f, .hpf_freq = 0.05f},
+     .vib_strength = 0.1f, .vib_speed = 0.6f, .env_sustain = 0.14f, .env_decay = 0.2f, .hpf_freq = 0.05f},
     // Diving: a falling whistle.
     {.slot = 203, .what = "dive", .peak = 0.6f, .wave_type = 0, .base_freq = 0.58f, .freq_ramp = -0.24f, .duty = 0.4f,
-     .vib_strength = 0.12f, .vib_speed = 0.55f, .env_sustain = 0.22f, .env_decay = 0.12f, .filter_on = true,
+     .vib_strength = 0.12f, .vib_speed = 0.55f, .env_sustain = 0.35f, .env_decay = 0.25f, .filter_on = true,
      .lpf_freq = 0.7f},
     // The dive's slam into the platform: a low, punchy thud.
     {.slot = 204, .what = "dive slam", .peak = 0.9f, .wave_type = 3, .base_freq = 0.12f, .freq_ramp = -0.08f,
@@ -95,7 +95,7 @@ const Form k_forms[] = {
      .vib_strength = 0.5f, .vib_speed = 0.62f, .env_sustain = 0.4f, .env_decay = 0.3f, .repeat_speed = 0.32f},
     // A dodge: a light, quick swish.
     {.slot = 213, .what = "dodge", .peak = 0.45f, .wave_type = 3, .base_freq = 0.72f, .freq_ramp = 0.2f,
-     .env_attack = 0.05f, .env_sustain = 0.05f, .env_decay = 0.13f, .filter_on = true, .lpf_freq = 0.7f,
+     .env_attack = 0.05f, .env_sustain = 0.08f, .env_decay = 0.2f, .filter_on = true, .lpf_freq = 0.7f,
      .hpf_freq = 0.3f},
     // The grenade's explosion, low layer: a deep boom.
     {.slot = 214, .what = "explosion (boom)", .peak = 0.9f, .wave_type = 3, .base_freq = 0.08f, .freq_ramp = -0.05f,
@@ -310,11 +310,11 @@ int write_forms(const std::string& data_dir)
             fprintf(stderr, "assetgen: form \"%s\" is on slot %d, which archive audio fills; skipped\n", f.what, f.slot);
             continue;
         }
-        // Find the volume that gives the row's peak (the synthesizer's output
-        // is linear in it until it clips).
-        const Mono probe = preview(f, 0.5f);
-        const double p = peak_of(probe);
-        const float vol = p > 0 ? static_cast<float>(0.5 * f.peak / p) : 0.5f;
+        // Find the volume that gives the row's peak: the synthesizer's output
+        // is linear in it below the clip, so probe quietly.
+        const float probe_vol = 0.02f;
+        const double p = peak_of(preview(f, probe_vol));
+        const float vol = p > 0 ? static_cast<float>(probe_vol * f.peak / p) : 0.5f;
         const Mono heard = preview(f, vol);
         char name[32];
         snprintf(name, sizeof name, "sfx_%03d.wav", f.slot);

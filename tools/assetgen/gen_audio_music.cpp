@@ -694,7 +694,7 @@ Song song_desert()
     d.notes.push_back({28, 28, 47, 0.5f});
     // Darbuka: dum (low) and tek (high), the maqsum rhythm.
     Track& dum = add(s, "dum", tom(0.22f, 0.15f), 0.8f, -0.1f, 0.15f);
-    Track& tek = add(s, "tek", tom(0.05f, 0.8f), 0.4f, 0.15f, 0.15f);
+    Track& tek = add(s, "tek", tom(0.05f, 0.8f), 0.28f, 0.15f, 0.15f);
     for (int b = 0; b < 14; ++b) {
         hits(dum, "x.....x.o.......", 0.25, b * 4.0, 1, 43);
         hits(tek, "...x.x....x.x.xg", 0.25, b * 4.0, 1, 76);
@@ -720,7 +720,7 @@ Song song_desert()
     reed.vib_rate = 6.5f;
     reed.bend = -1.0f;
     reed.bend_time = 0.04f;
-    Track& rd = add(s, "reed", reed, 0.55f, 0.1f, 0.4f, 0.25f);
+    Track& rd = add(s, "reed", reed, 0.9f, 0.1f, 0.4f, 0.25f);
     melody(rd, "B4 - C5 - B4 A4 G#4 A4 | B4 - - - - - . . | G#4 A4 B4 C5 D5 C5 B4 A4 | G#4 - - - E4 - - -", 0.5, 8, 0.75f);
     melody(rd, "E5 - F5 - E5 D5 C5 D5 | E5 - - - - - . . | F5 E5 D5 C5 B4 C5 A4 B4 | G#4 - - - - - - -", 0.5, 24, 0.75f);
     melody(rd, "B4 C5 D5 E5 F5 - E5 D5 | C5 D5 C5 B4 A4 - G#4 A4 | B4 - A4 G#4 F4 - G#4 - | E4 - - - - - - -", 0.5, 40, 0.8f);
