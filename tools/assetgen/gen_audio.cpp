@@ -70,13 +70,13 @@ double audio_time_total() { return g_audio_seconds; }
 Blob finish_music(const std::string& name, const Stereo& s, bool loop)
 {
     keep_wav(name, interleave(s), 2);
-    return encode_mp3(s, true, loop, 192);
+    return mp3_bytes(interleave(s), 2, SR, 192, loop);
 }
 
 Blob finish_mp3_mono(const std::string& name, const Mono& m)
 {
     keep_wav(name, m, 1);
-    return encode_mp3(mono_to_stereo(m), false, false, 128);
+    return mp3_bytes(m, 1, SR, 128);
 }
 
 Blob finish_wav(const std::string& name, const Mono& m)

@@ -6,10 +6,6 @@
 #include "gen_audio_sequencer.h"
 
 // --- encoding and listening copies ------------------------------------------------------
-// MP3 through LAME with its info tag, so decoders play exactly the samples
-// given. Looping sounds are encoded with their wrap-around context so the seam
-// is coded as if the loop went on.
-Blob encode_mp3(const Stereo& s, bool stereo, bool loop, int kbps);
 // Keeps a WAV copy when TELEMURK_KEEP_WAV is set, then encodes.
 Blob finish_music(const std::string& name, const Stereo& s, bool loop);
 Blob finish_mp3_mono(const std::string& name, const Mono& m);

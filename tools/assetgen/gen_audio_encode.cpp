@@ -3,10 +3,12 @@
 // padding and play exactly the samples that went in.
 #include <lame/lame.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
-#include "gen_audio.h"
+#include "assetgen.h"
 
 namespace {
 
@@ -53,9 +55,10 @@ bool patch_tag(unsigned char* frame, size_t size, int delay, int padding)
 
 }  // namespace
 
-Blob encode_mp3(const Stereo& s, bool stereo, bool loop, int kbps)
+Blob mp3_bytes(const std::vector<float>& samples, int channels, int rate, int kbps, bool loop)
 {
-    const int frames = static_cast<int>(s.size());
+    const bool stereo = channels > 1;
+    const int frames = static_cast<int>(samples.size() / std::max(1, channels));
     // Around a loop, the encoder sees the loop's end before its start and its
     // start after its end; the tag then asks the decoder to drop both.
     const int ctx = loop ? std::min(2048, frames) : 0;
@@ -65,14 +68,13 @@ Blob encode_mp3(const Stereo& s, bool stereo, bool loop, int kbps)
         int j = i - ctx;
         if (j < 0) j += frames;
         if (j >= frames) j -= frames;
-        left[i] = std::clamp(s.l[j], -1.0f, 1.0f);
-        right[i] = std::clamp(s.r[j], -1.0f, 1.0f);
-        if (!stereo) left[i] = 0.5f * (left[i] + right[i]);
+        left[i] = std::clamp(samples[static_cast<size_t>(j) * channels], -1.0f, 1.0f);
+        right[i] = stereo ? std::clamp(samples[static_cast<size_t>(j) * channels + 1], -1.0f, 1.0f) : left[i];
     }
 
     lame_global_flags* gf = lame_init();
-    lame_set_in_samplerate(gf, SR);
-    lame_set_out_samplerate(gf, SR);
+    lame_set_in_samplerate(gf, rate);
+    lame_set_out_samplerate(gf, rate);
     lame_set_num_channels(gf, stereo ? 2 : 1);
     lame_set_mode(gf, stereo ? JOINT_STEREO : MONO);
     lame_set_brate(gf, kbps);
