@@ -265,19 +265,23 @@ Mono studio_host(const Mono& dry)
     return y;
 }
 
-// Level: RMS near -17 dBFS over the spoken part, peaks held under -1 dBFS.
+// Level: compressed so every word carries over the music, RMS near -15 dBFS
+// over the spoken part, peaks held under -1 dBFS.
 void level_voice(Mono& m)
 {
+    Stereo s = mono_to_stereo(m);
+    const double r0 = stereo_rms(s);
+    if (r0 > 0) scale(s, db_to_gain(-20.0) / r0);
+    compress(s, -26.0, 4.0, 0.004, 0.12, false);
     double e = 0;
     size_t n = 0;
-    for (float v : m)
+    for (float v : s.l)
         if (std::fabs(v) > 0.01f) {
             e += static_cast<double>(v) * v;
             ++n;
         }
-    if (n) scale(m, db_to_gain(-17.0) / std::sqrt(e / n));
-    Stereo s = mono_to_stereo(m);
-    limit(s, 0.85, 0.05, false);
+    if (n) scale(s, db_to_gain(-15.0) / std::sqrt(e / n));
+    limit(s, 0.88, 0.05, false);
     m = s.l;
     fade_edges(m, 0.003, 0.05);
 }
