@@ -748,17 +748,15 @@ Song song_geometry()
 
     // B minor to G Lydian colours: Bm - Gmaj7 - Em9 - F#7sus4, twice per eight bars.
     const char* prog = "Bm Bm Gmaj7 Gmaj7 Em9 Em9 F#7sus4 F#7";
-    std::string all;
-    for (int r = 0; r < 4; ++r) all += std::string(prog) + " ";
+    const std::string all = std::string(prog) + " " + prog + " " + prog + " Bm Bm Gmaj7 Gmaj7 Em9 F#7";
     // Glassy FM arpeggio in fives against the four: the geometry of it.
     Inst glass = fm_bell(2.0f, 1.6f, 0.5f);
     glass.index_sus = 0.1f;
     Track& gl = add(s, "glass", glass, 0.35f, -0.3f, 0.35f, 0.4f);
     arpeggio(gl, all, 4, 0, 59, "0 1 2 3 1", 0.25, 0.8, 0.6f);
-    gl.notes.erase(std::remove_if(gl.notes.begin(), gl.notes.end(), [](const Note& n) { return n.beat >= 120; }), gl.notes.end());
     // Warm pad all through.
     Track& pd = add(s, "pad", pad(1300, 1.0f, 1.5f, 5), 0.4f, 0.0f, 0.5f);
-    chords(pd, std::string(prog) + " " + prog + " " + prog + " " + "Bm Bm Gmaj7 Gmaj7 Em9 F#7", 4, 0, 54, 1.0, 0.55f);
+    chords(pd, all, 4, 0, 54, 1.0, 0.55f);
     // Bass and beat from bar 8; the choir (a nod to the Latin) in bars 16-23.
     Track& bs = add(s, "bass", fm_bass(), 0.8f);
     bassline(bs, "Bm Bm Gmaj7 Gmaj7 Em9 Em9 F#7sus4 F#7 Bm Bm Gmaj7 Gmaj7 Em9 Em9 F#7sus4 F#7", 4, 32, 35, "R..R..R.R.8.R.5.", 0.25, 0.8f);
@@ -780,7 +778,7 @@ Song song_geometry()
     ld.amp = {0.06, 0.5, 0.8, 0.5};
     Track& le = add(s, "lead", ld, 0.35f, 0.1f, 0.45f, 0.4f);
     melody(le, "F#5 - - - - - E5 D5 | D5 - - - B4 - - - | E5 - - - G5 - F#5 E5 | C#5 - - - - - - -", 0.5, 96, 0.6f);
-    melody(le, "D5 - - - F#5 - B5 - | A5 - - - G5 - F#5 - | E5 - - - - - - -", 0.5, 112, 0.6f);
+    melody(le, "D5 - - - F#5 - B5 - | A#5 - - - G5 - F#5 - | D5 - - - - - - -", 0.5, 112, 0.6f);
     return s;
 }
 
@@ -796,7 +794,7 @@ Song song_forest()
     s.rev_damp = 0.5;
     s.delay_beats = 1.0;
     s.delay_fb = 0.25;
-    s.target_rms_db = -13.5;
+    s.target_rms_db = -14.0;
 
     const char* prog = "G G Em Em C C D D G G Em Em C D G G";
     // Waltz: bass on one, chords on two and three.
@@ -1148,7 +1146,7 @@ Song song_fight()
     bassline(bs, riffA, 4, 80, 28, "R.......R...R...", 0.25, 0.9f);
     bassline(bs, c2, 4, 112, 31, "R.RRR.R8R.RRR5RR", 0.25, 0.9f);
     bassline(bs, d2, 4, 176, 28, "R.R.R.R.R.R.R.R.", 0.25, 0.85f);
-    bassline(bs, std::string(riffA) + " Em C", 4, 208, 28, "R.RRR.R8R.RRR5RR", 0.25, 0.9f);
+    bassline(bs, std::string(riffA) + " Em Em", 4, 208, 28, "R.RRR.R8R.RRR5RR", 0.25, 0.9f);
     bs.duck = 0.2f;
 
     // Power-chord guitar: saw pair, driven hard, palm-muted chugs.
@@ -1165,13 +1163,13 @@ Song song_fight()
     Track& gt = add(s, "guitar", gtr, 0.6f, 0.0f, 0.15f);
     bassline(gt, a2, 4, 16, 40, "R.RRR.R-R.RRR.R-", 0.25, 0.8f);
     bassline(gt, c2, 4, 112, 43, "R.RRR.R-R.RRR.R-", 0.25, 0.8f);
-    bassline(gt, std::string(riffA) + " Em C", 4, 208, 40, "R.RRR.R-R.RRR.R-", 0.25, 0.8f);
+    bassline(gt, std::string(riffA) + " Em Em", 4, 208, 40, "R.RRR.R-R.RRR.R-", 0.25, 0.8f);
     gt.duck = 0.3f;
 
     // The lead: the hero's theme, then its answer in the relative major.
     Track& ld = add(s, "lead", lead(3800), 0.8f, -0.05f, 0.25f, 0.3f);
     const char* themeA1 = "E5 - - B4 E5 - G5 - | F#5 - E5 - D5 - B4 - | C5 - - E5 G5 - C6 - | B5 - A5 - G5 - F#5 -";
-    const char* themeA2 = "E5 - - B4 E5 - G5 - | A5 - G5 - F#5 - E5 - | C6 - B5 - A5 - G5 - | F#5 - - - D#5 - - -";
+    const char* themeA2 = "E5 - - B4 E5 - G5 - | A5 - G5 - F#5 - E5 - | C6 - B5 - A5 - G5 - | F#5 - - - A5 - - -";
     melody(ld, themeA1, 0.5, 32, 0.8f);
     melody(ld, themeA2, 0.5, 48, 0.8f);
     melody(ld, themeA1, 0.5, 64, 0.85f);
@@ -1180,8 +1178,9 @@ Song song_fight()
     melody(ld, themeC1, 0.5, 128, 0.85f);
     melody(ld, "B5 - D6 - G6 - F#6 - | E6 - D6 - B5 - - - | C6 - B5 - A5 - B5 - | A5 - - - - - . .", 0.5, 144, 0.85f);
     melody(ld, themeC1, 0.5, 160, 0.85f);
-    melody(ld, themeA1, 0.5, 216, 0.9f);
-    melody(ld, themeA2, 0.5, 232, 0.9f);
+    melody(ld, themeA2, 0.5, 208, 0.9f);
+    melody(ld, themeA1, 0.5, 224, 0.9f);
+    melody(ld, "G5 - F#5 - E5 - B4 - | E5 - - - - - . .", 0.5, 240, 0.85f);
     // Half-time section: a wide pad and an arpeggio.
     Track& pd = add(s, "pad", pad(2000, 0.3f, 0.8f, 6), 0.45f, 0.0f, 0.45f);
     chords(pd, "Em Em C D Em Em C B", 4, 80, 52, 1.0, 0.6f);
