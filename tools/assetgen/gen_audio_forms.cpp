@@ -2,7 +2,8 @@
 // start-up with its own synthesizer. Each is authored below as a table row; the
 // build writes the binary files (format version 102, 105 bytes, little-endian).
 //
-// Loudness: a row gives the peak it should reach instead of a raw volume; the
+// Loudness: a row gives the peak it should reach instead of a raw volume (the
+// fight plays its forms at a quarter of their level, so they are made loud); the
 // volume stored in the file is found by rendering the form once with this
 // file's preview of the synthesizer (the same formulas the program uses, with
 // our own noise source) and scaling to that peak. With TELEMURK_KEEP_WAV set
@@ -45,64 +46,64 @@ const Form k_forms[] = {
      .env_decay = 0.6f, .env_punch = 0.2f, .filter_on = true, .lpf_resonance = 0.4f, .lpf_freq = 0.55f,
      .lpf_ramp = 0.15f, .hpf_freq = 0.08f, .pha_offset = 0.25f, .pha_ramp = -0.08f},
     // Fight: a punch landing, falling noise with a hard front.
-    {.slot = 200, .what = "hit", .peak = 0.85f, .wave_type = 3, .base_freq = 0.32f, .freq_ramp = -0.3f,
+    {.slot = 200, .what = "hit", .peak = 0.95f, .wave_type = 3, .base_freq = 0.32f, .freq_ramp = -0.3f,
      .env_sustain = 0.09f, .env_decay = 0.26f, .env_punch = 0.65f, .filter_on = true, .lpf_freq = 0.75f,
      .lpf_ramp = -0.1f},
     // A dash: a short whoosh that falls away.
-    {.slot = 201, .what = "dash", .peak = 0.6f, .wave_type = 3, .base_freq = 0.55f, .freq_ramp = -0.18f,
+    {.slot = 201, .what = "dash", .peak = 0.72f, .wave_type = 3, .base_freq = 0.55f, .freq_ramp = -0.18f,
      .env_attack = 0.09f, .env_sustain = 0.12f, .env_decay = 0.22f, .filter_on = true, .lpf_resonance = 0.3f,
      .lpf_freq = 0.5f, .lpf_ramp = -0.15f, .hpf_freq = 0.12f},
     // A grenade thrown: a quick rising whip.
-    {.slot = 202, .what = "grenade throw", .peak = 0.6f, .wave_type = 2, .base_freq = 0.3f, .freq_ramp = 0.32f,
+    {.slot = 202, .what = "grenade throw", .peak = 0.72f, .wave_type = 2, .base_freq = 0.3f, .freq_ramp = 0.32f,
      .vib_strength = 0.1f, .vib_speed = 0.6f, .env_sustain = 0.14f, .env_decay = 0.2f, .hpf_freq = 0.05f},
     // Diving: a falling whistle.
-    {.slot = 203, .what = "dive", .peak = 0.6f, .wave_type = 0, .base_freq = 0.58f, .freq_ramp = -0.24f, .duty = 0.4f,
+    {.slot = 203, .what = "dive", .peak = 0.72f, .wave_type = 0, .base_freq = 0.58f, .freq_ramp = -0.24f, .duty = 0.4f,
      .vib_strength = 0.12f, .vib_speed = 0.55f, .env_sustain = 0.35f, .env_decay = 0.25f, .filter_on = true,
      .lpf_freq = 0.7f},
     // The dive's slam into the platform: a low, punchy thud.
-    {.slot = 204, .what = "dive slam", .peak = 0.9f, .wave_type = 3, .base_freq = 0.12f, .freq_ramp = -0.08f,
+    {.slot = 204, .what = "dive slam", .peak = 0.95f, .wave_type = 3, .base_freq = 0.12f, .freq_ramp = -0.08f,
      .env_sustain = 0.1f, .env_decay = 0.42f, .env_punch = 0.8f, .filter_on = true, .lpf_resonance = 0.2f,
      .lpf_freq = 0.38f, .lpf_ramp = -0.08f},
     // A launch: a springy rise.
-    {.slot = 205, .what = "launch", .peak = 0.6f, .wave_type = 0, .base_freq = 0.24f, .freq_ramp = 0.36f, .duty = 0.55f,
+    {.slot = 205, .what = "launch", .peak = 0.72f, .wave_type = 0, .base_freq = 0.24f, .freq_ramp = 0.36f, .duty = 0.55f,
      .vib_strength = 0.15f, .vib_speed = 0.6f, .env_sustain = 0.2f, .env_decay = 0.3f, .env_punch = 0.3f,
      .hpf_freq = 0.03f},
     // A fighter thrown off the stage: a crackling shower of sparks.
-    {.slot = 206, .what = "ring-out shower", .peak = 0.75f, .wave_type = 3, .base_freq = 0.58f, .freq_ramp = -0.05f,
+    {.slot = 206, .what = "ring-out shower", .peak = 0.9f, .wave_type = 3, .base_freq = 0.58f, .freq_ramp = -0.05f,
      .env_sustain = 0.3f, .env_decay = 0.62f, .env_punch = 0.35f, .hpf_freq = 0.2f, .pha_offset = 0.12f,
      .pha_ramp = 0.05f, .repeat_speed = 0.48f},
     // A shot: the classic falling laser.
-    {.slot = 207, .what = "shot", .peak = 0.55f, .wave_type = 0, .base_freq = 0.76f, .freq_limit = 0.18f,
+    {.slot = 207, .what = "shot", .peak = 0.66f, .wave_type = 0, .base_freq = 0.76f, .freq_limit = 0.18f,
      .freq_ramp = -0.34f, .duty = 0.25f, .duty_ramp = 0.2f, .env_sustain = 0.12f, .env_decay = 0.18f,
      .env_punch = 0.2f, .hpf_freq = 0.05f},
     // Shield up: a rising, shimmering hum.
-    {.slot = 208, .what = "shield up", .peak = 0.55f, .wave_type = 2, .base_freq = 0.28f, .freq_ramp = 0.16f,
+    {.slot = 208, .what = "shield up", .peak = 0.66f, .wave_type = 2, .base_freq = 0.28f, .freq_ramp = 0.16f,
      .vib_strength = 0.3f, .vib_speed = 0.5f, .env_attack = 0.05f, .env_sustain = 0.22f, .env_decay = 0.3f,
      .pha_offset = 0.2f, .pha_ramp = 0.1f},
     // Unused by the program: a brighter shield variant.
-    {.slot = 209, .what = "shield variant", .peak = 0.5f, .wave_type = 2, .base_freq = 0.36f, .freq_ramp = 0.12f,
+    {.slot = 209, .what = "shield variant", .peak = 0.6f, .wave_type = 2, .base_freq = 0.36f, .freq_ramp = 0.12f,
      .vib_strength = 0.35f, .vib_speed = 0.6f, .env_attack = 0.04f, .env_sustain = 0.18f, .env_decay = 0.25f,
      .pha_offset = 0.3f, .pha_ramp = -0.1f},
     // A blow on the shield: a bright metallic clang that drops an interval.
-    {.slot = 210, .what = "shield block", .peak = 0.7f, .wave_type = 0, .base_freq = 0.5f, .freq_ramp = -0.04f,
+    {.slot = 210, .what = "shield block", .peak = 0.84f, .wave_type = 0, .base_freq = 0.5f, .freq_ramp = -0.04f,
      .duty = 0.2f, .env_sustain = 0.03f, .env_decay = 0.34f, .env_punch = 0.7f, .hpf_freq = 0.18f,
      .pha_offset = 0.06f, .arp_speed = 0.78f, .arp_mod = 0.55f},
     // The shield breaking: shattering noise.
-    {.slot = 211, .what = "shield break", .peak = 0.8f, .wave_type = 3, .base_freq = 0.68f, .freq_ramp = -0.14f,
+    {.slot = 211, .what = "shield break", .peak = 0.95f, .wave_type = 3, .base_freq = 0.68f, .freq_ramp = -0.14f,
      .env_sustain = 0.14f, .env_decay = 0.5f, .env_punch = 0.55f, .hpf_freq = 0.22f, .repeat_speed = 0.36f},
     // Stunned: a dizzy warble that repeats.
-    {.slot = 212, .what = "stun", .peak = 0.5f, .wave_type = 2, .base_freq = 0.46f, .freq_ramp = 0.05f,
+    {.slot = 212, .what = "stun", .peak = 0.6f, .wave_type = 2, .base_freq = 0.46f, .freq_ramp = 0.05f,
      .vib_strength = 0.5f, .vib_speed = 0.62f, .env_sustain = 0.4f, .env_decay = 0.3f, .repeat_speed = 0.32f},
     // A dodge: a light, quick swish.
-    {.slot = 213, .what = "dodge", .peak = 0.45f, .wave_type = 3, .base_freq = 0.72f, .freq_ramp = 0.2f,
+    {.slot = 213, .what = "dodge", .peak = 0.54f, .wave_type = 3, .base_freq = 0.72f, .freq_ramp = 0.2f,
      .env_attack = 0.05f, .env_sustain = 0.08f, .env_decay = 0.2f, .filter_on = true, .lpf_freq = 0.7f,
      .hpf_freq = 0.3f},
     // The grenade's explosion, low layer: a deep boom.
-    {.slot = 214, .what = "explosion (boom)", .peak = 0.9f, .wave_type = 3, .base_freq = 0.08f, .freq_ramp = -0.05f,
+    {.slot = 214, .what = "explosion (boom)", .peak = 0.95f, .wave_type = 3, .base_freq = 0.08f, .freq_ramp = -0.05f,
      .env_sustain = 0.3f, .env_decay = 0.65f, .env_punch = 0.7f, .filter_on = true, .lpf_resonance = 0.1f,
      .lpf_freq = 0.36f, .lpf_ramp = -0.1f},
     // The grenade's explosion, high layer: crackling debris.
-    {.slot = 215, .what = "explosion (debris)", .peak = 0.6f, .wave_type = 3, .base_freq = 0.3f, .freq_ramp = -0.15f,
+    {.slot = 215, .what = "explosion (debris)", .peak = 0.72f, .wave_type = 3, .base_freq = 0.3f, .freq_ramp = -0.15f,
      .env_sustain = 0.2f, .env_decay = 0.5f, .env_punch = 0.4f, .pha_offset = 0.3f, .pha_ramp = -0.2f,
      .repeat_speed = 0.4f},
 };
