@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "assetgen.h"
+#include "gen_audio.h"
 
 namespace {
 
@@ -272,6 +273,7 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && !strcmp(argv[1], "--speak")) return speak_main(argc, argv);
     SetTraceLogLevel(LOG_WARNING);
     const char* data_dir = nullptr;
     const char* src_dir = nullptr;

@@ -38,6 +38,9 @@ const DialogSpec* dialog_spec(int index);
 Mono speak_dialog(int index);
 // A line in the television's voice (also used under the introduction's stingers).
 Mono speak_line(const char* text, int voice, double max_seconds);
+// "assetgen --speak RATE PITCH RANGE VOICE TEXT": speaks one phrase with a
+// fresh engine and writes its sample rate (int) and 16-bit samples to stdout.
+int speak_main(int argc, char** argv);
 
 // --- effects (gen_audio_effects.cpp) --------------------------------------------------------
 Mono make_effect(int index);  // 67..70, 104, 119..125

@@ -9,7 +9,14 @@
 // dialog cue: when it comes out too long it is spoken faster until it fits.
 #include <espeak-ng/speak_lib.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -69,8 +76,12 @@ const DialogSpec k_dialog[] = {
 };
 
 // --- speech engine ------------------------------------------------------------------------------
+// The engine keeps state from one phrase to the next (the same words come out
+// differently after other words), so every phrase is spoken by a fresh copy
+// of this program ("assetgen --speak"), whose output goes through a pipe. A
+// phrase then sounds the same whatever was made before it, and an entry made
+// alone equals the one in the archive.
 std::vector<short>* g_pcm = nullptr;
-int g_rate = 0;
 
 int on_synth(short* wav, int samples, espeak_EVENT*)
 {
@@ -78,17 +89,75 @@ int on_synth(short* wav, int samples, espeak_EVENT*)
     return 0;
 }
 
-bool engine_ready()
+bool write_all(int fd, const void* data, size_t size)
 {
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        g_rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
-        if (g_rate > 0) espeak_SetSynthCallback(on_synth);
-        else fprintf(stderr, "assetgen: the speech engine did not start; dialog will be silent\n");
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
     }
-    return g_rate > 0;
+    return true;
 }
+
+// Runs "assetgen --speak RATE PITCH RANGE VOICE TEXT"; returns the engine's
+// sample rate (0 on failure) and its samples.
+int speak_in_child(const std::string& text, const char* language, int rate, int pitch, int range, std::vector<short>* pcm)
+{
+    int fds[2];
+    if (pipe(fds) != 0) return 0;
+    const std::string r = std::to_string(rate), p = std::to_string(pitch), g = std::to_string(range);
+    const char* argv[] = {"assetgen", "--speak", r.c_str(), p.c_str(), g.c_str(), language, text.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::vector<char> bytes;
+    char chunk[65536];
+    for (ssize_t n; spawned == 0 && (n = read(fds[0], chunk, sizeof chunk)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    close(fds[0]);
+    int status = 1;
+    if (spawned == 0) waitpid(pid, &status, 0);
+    int engine_rate = 0;
+    if (status != 0 || bytes.size() < sizeof engine_rate) return 0;
+    std::memcpy(&engine_rate, bytes.data(), sizeof engine_rate);
+    pcm->resize((bytes.size() - sizeof engine_rate) / sizeof(short));
+    std::memcpy(pcm->data(), bytes.data() + sizeof engine_rate, pcm->size() * sizeof(short));
+    return engine_rate;
+}
+
+}  // namespace
+
+int speak_main(int argc, char** argv)
+{
+    // argv: assetgen --speak RATE PITCH RANGE VOICE TEXT
+    if (argc != 7) return 2;
+    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
+    if (rate <= 0) return 1;
+    std::vector<short> pcm;
+    g_pcm = &pcm;
+    espeak_SetSynthCallback(on_synth);
+    espeak_SetVoiceByName(argv[5]);
+    espeak_SetParameter(espeakRATE, std::clamp(std::atoi(argv[2]), espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
+    espeak_SetParameter(espeakPITCH, std::atoi(argv[3]), 0);
+    espeak_SetParameter(espeakRANGE, std::atoi(argv[4]), 0);
+    espeak_SetParameter(espeakVOLUME, 100, 0);
+    espeak_SetParameter(espeakWORDGAP, 0, 0);
+    const std::string text = argv[6];
+    espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    espeak_Synchronize();
+    espeak_Terminate();
+    g_pcm = nullptr;
+    if (!write_all(STDOUT_FILENO, &rate, sizeof rate)) return 1;
+    return write_all(STDOUT_FILENO, pcm.data(), pcm.size() * sizeof(short)) ? 0 : 1;
+}
+
+namespace {
 
 struct VoiceSet {
     const char* language;
@@ -104,19 +173,16 @@ const VoiceSet k_voices[2] = {
 // One phrase, spoken at `wpm`, at 44.1 kHz.
 Mono speak_phrase(const std::string& text, const VoiceSet& v, int wpm)
 {
-    if (!engine_ready()) return Mono(SR / 2, 0.0f);
+    static bool warned = false;
     std::vector<short> pcm;
-    g_pcm = &pcm;
-    espeak_SetVoiceByName(v.language);
     // Spoken faster by as much as the tape slows it, so `wpm` is what is heard.
-    espeak_SetParameter(espeakRATE, std::clamp(static_cast<int>(std::lround(wpm / v.tape)), espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
-    espeak_SetParameter(espeakPITCH, v.pitch, 0);
-    espeak_SetParameter(espeakRANGE, v.range, 0);
-    espeak_SetParameter(espeakVOLUME, 100, 0);
-    espeak_SetParameter(espeakWORDGAP, 0, 0);
-    espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
-    espeak_Synchronize();
-    g_pcm = nullptr;
+    const int engine_rate =
+        speak_in_child(text, v.language, static_cast<int>(std::lround(wpm / v.tape)), v.pitch, v.range, &pcm);
+    if (engine_rate <= 0) {
+        if (!warned) fprintf(stderr, "assetgen: the speech engine did not start; dialog will be silent\n");
+        warned = true;
+        return Mono(SR / 2, 0.0f);
+    }
     Mono m(pcm.size());
     for (size_t i = 0; i < pcm.size(); ++i) m[i] = pcm[i] / 32768.0f;
     // Trim the engine's leading and trailing silence.
@@ -124,7 +190,7 @@ Mono speak_phrase(const std::string& text, const VoiceSet& v, int wpm)
     while (a < b && std::fabs(m[a]) < 0.004f) ++a;
     while (b > a && std::fabs(m[b - 1]) < 0.004f) --b;
     Mono t(m.begin() + static_cast<long>(a), m.begin() + static_cast<long>(b));
-    return resample(t, g_rate * v.tape, SR);
+    return resample(t, engine_rate * v.tape, SR);
 }
 
 struct Piece {
