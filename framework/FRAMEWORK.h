@@ -2,6 +2,9 @@
 // Source files include this header (or PROJECT.h), not the unit headers.
 #pragma once
 
+#include <pthread.h>
+
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +16,7 @@ constexpr int FR_MAX_TIMERS = 148;
 constexpr int FR_MAX_ACTORS = 2048;
 constexpr int FR_MAX_MUSIC = 32;
 constexpr int FR_MAX_SAMPLES = 256;
+constexpr int FR_MAX_QUEUE = 256;
 
 // Framework state: running flags, screen geometry, tick counter, clocks.
 struct FR_flags_struct {
@@ -182,6 +186,39 @@ struct FR_actor_struct {
     int standing[16][3];
 };
 
+// One job of the load queue: an archive entry and where its result goes.
+struct FR_queue_entry {
+    int type;                   // job type (FR_LOAD_*); -1 = empty
+    int stack_slot;             // archive index
+    int muzak_slot;             // music slot of a music job
+    unsigned char* load_buffer; // the entry's bytes, read by the worker
+    bool active;                // queued and not finished
+    char filename[80];          // empty for archive jobs
+    Texture2D* _tex;
+    Image* _img;
+    Music* _mus;
+    Sound* _snd;
+    Font* _fon;
+};
+
+// The background load queue: one worker thread per entry, worked in order.
+struct FR_queue_struct {
+    int state;                     // 0 start a worker, 1 worker running, 2 worker joined
+    pthread_t thread_id;           // the current worker
+    bool thread_live;              // thread_id names a created thread not yet joined
+    std::atomic<bool> is_loaded;   // the worker produced a result
+    std::atomic<bool> is_finished; // the worker's last act
+    Image load_image;              // decoded picture handed to the main thread
+    const char* load_error;        // why the worker produced nothing, or nullptr
+    bool active;                   // an entry is pending
+    int index;                     // entry being processed
+    int load_size;                 // byte length of the entry being read
+    int total_items;               // entries queued since FR_init_queue
+    int items_left;                // entries not yet finished
+    float bar_last, bar_len, bar_gain;  // progress bar of the boot screen
+    FR_queue_entry entry[FR_MAX_QUEUE];
+};
+
 #include "FR_LOG.h"
 #include "FR_UTILITY.h"
 #include "FR_TIMER.h"
@@ -191,3 +228,5 @@ struct FR_actor_struct {
 #include "FR_ACTOR.h"
 #include "FR_BEHAVE.h"
 #include "FR_VPAD.h"
+#include "FR_IRQ_LOAD.h"
+#include "FR_NOISE.h"

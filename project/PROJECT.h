@@ -47,6 +47,13 @@ struct PR_demo_struct {
     int menu_options[9];     // the television settings menu's choices
     bool tint_hack;          // type-8 actors drawn through the blend shader
     float meow_sequencer;    // pseudo-3D zoom factor of the desert of cats
+    // The fighting game's settings, kept in "zorb.cfg" when it runs alone.
+    int zorb_lives;          // 1..5
+    int zorb_damage;         // 1..5
+    int zorb_input[3];       // input choice per player, 0..4 (4 = computer)
+    int zorb_last_level;     // 0..1
+    float zorb_music;        // 0..1
+    float zorb_sfx;          // 0..1
 };
 
 extern PR_flags_struct PR_flags;

@@ -16,3 +16,23 @@ extern Texture2D t_ocean_floor, t_water;
 extern Image i_intro_font, i_scrolly_font, i_water;
 // Bitmap fonts.
 extern Font font_1, font_3, font_4, font_5, font_6, font_7, font_8, font_9, font_10, font_11;
+
+// Where the archive and the fighting game's settings live, relative to the
+// working directory (tests point these elsewhere).
+extern const char* PR_archive_path;     // "stacker.sll"
+extern const char* PR_zorb_config_path; // "zorb.cfg"
+
+// Opens the archive into stacker_handle and queues every entry the run needs,
+// in loading order. Returns the last queue index, or -1 when the archive
+// cannot be opened (then nothing is queued and stacker_handle stays null).
+int PR_unstack_assets();
+// Closes the archive once the queue is empty.
+void PR_close_archive();
+// Music levels and loops, synthesized effects, sound levels: after loading.
+void PR_massage_assets();
+// The ocean floor (noise, different every run) and the tiled water.
+void PR_generate_textures();
+
+// The fighting game's settings file: 32 bytes, eight native 4-byte fields.
+void PR_save_zorb_config();
+void PR_load_zorb_config();

@@ -47,12 +47,20 @@ int PR_main(int argc, char** argv)
     if (!FR_options.unknown.empty()) log("[ WARNING ] : Ignoring unknown arguments: %s", FR_options.unknown.c_str());
 
     log("[PROJECT] Initializing load queue");
-    // FR_init_queue(): the load queue starts empty.
+    FR_init_queue();
     log("[PROJECT] Load queue initialized");
 
     log("[PROJECT] Loading project graphics");
-    // The boot sound "sfx/8.wav" into sample[8], FM_load_assets() and
-    // PR_unstack_assets() go here, in that order.
+    // sample[8] = LoadSound("sfx/8.wav");
+    // FM_load_assets();
+    PR_unstack_assets();
+    if (!stacker_handle) {
+        // Nothing to show without the archive: stop in order.
+        log("[ ERROR ] : Stopping: the asset archive is missing");
+        CloseAudioDevice();
+        CloseWindow();
+        return 1;
+    }
     log("[PROJECT] project graphics loaded");
     log("[PROJECT] Loading project audio");
     log("[PROJECT] project audio loaded");
@@ -96,11 +104,6 @@ int PR_main(int argc, char** argv)
 // ---------------------------------------------------------------------------
 // Boot loops and main loop
 
-static bool loading_active()
-{
-    return false;  // queue.active once the load queue exists
-}
-
 void PR_main_loop()
 {
     // Preparation.
@@ -125,16 +128,19 @@ void PR_main_loop()
     // FR_play_sfx(8, 1.0): the boot sound.
 
     // Boot loop 1: the archive loads behind the boot screen.
-    while (loading_active() && !FR_should_close()) {
+    while (queue.active && !FR_should_close()) {
         PR_check_delta_updates();
         FR_update_timers();
-        // FR_process_queue(); PR_render_boot_screen();
+        FR_process_queue();
+        // PR_render_boot_screen();
         present_plain_frame();
     }
-    // Close the archive; PR_massage_assets(); unless GAME_ONLY the procedural
-    // textures are generated between these lines.
+    FR_abandon_queue();  // a close request during loading: the worker ends first
+    PR_close_archive();
+    PR_massage_assets();
     if (!PR_flags.GAME_ONLY) {
         log("[PROJECT] Procedural Generation");
+        PR_generate_textures();
         log("[PROJECT] Procedural Generation Complete");
     }
     log("[PROJECT] Initializing shader values");

@@ -84,4 +84,12 @@ d=$(fresh_dir capture)
 check "capture run exits 0 (got $rc)" test "$rc" -eq 0
 check "capture saved frames 0, 10 and 20 only" bash -c "cd '$d/shots' && ls | tr '\n' ' ' | grep -qx 'frame_000000.png frame_000010.png frame_000020.png '"
 
+# 5. Without the archive the program says so and stops with an error status.
+d=$(fresh_dir noarchive)
+rm -f "$d/stacker.sll"
+err=$(cd "$d" && timeout 120 "$BIN" --windowed --frames 30 2>&1 >/dev/null); rc=$?
+check "missing archive exits non-zero (got $rc)" test "$rc" -ne 0 -a "$rc" -ne 124 -a "$rc" -lt 128
+check "missing archive is named on stderr" grep -q "stacker.sll" <<<"$err"
+check "missing archive is logged" grep -q "^\[ ERROR \] : Cannot open the asset archive stacker.sll" "$d/__LOG.txt"
+
 exit $fail

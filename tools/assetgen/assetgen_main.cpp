@@ -162,15 +162,50 @@ const std::vector<Entry>& entries()
 
 bool write_file(const std::filesystem::path& path, const std::string& bytes)
 {
-    std::filesystem::create_directories(path.parent_path());
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
     const std::filesystem::path tmp = path.string() + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
+        out.close();
+        if (!out) {
+            std::filesystem::remove(tmp, ec);
+            return false;
+        }
     }
-    std::filesystem::rename(tmp, path);
-    return true;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
+    return !ec;
+}
+
+bool ends_with(const std::string& s, const char* tail)
+{
+    const size_t n = strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// The program decodes every entry with a format fixed by its job type, so an
+// entry must be a file of the kind its name says; anything else would load
+// as nothing. Returns what is wrong, or an empty string.
+std::string check_kind(const std::string& name, const Blob& b)
+{
+    auto starts = [&](std::initializer_list<unsigned char> sig, size_t at = 0) {
+        if (b.size() < at + sig.size()) return false;
+        return std::equal(sig.begin(), sig.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    if (ends_with(name, ".png")) {
+        if (!starts({0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'})) return "not a PNG file";
+    } else if (ends_with(name, ".wav")) {
+        if (!starts({'R', 'I', 'F', 'F'}) || !starts({'W', 'A', 'V', 'E'}, 8)) return "not a RIFF WAVE file";
+    } else if (ends_with(name, ".mp3")) {
+        const bool id3 = starts({'I', 'D', '3'});
+        const bool frame = b.size() >= 2 && b[0] == 0xff && (b[1] & 0xe0) == 0xe0;
+        if (!id3 && !frame) return "not an MP3 stream (no ID3 tag or frame sync at its start)";
+    } else {
+        return "a name of no known kind";
+    }
+    return "";
 }
 
 // Rewrites a generated source only when it changes, so unchanged assets cause
@@ -204,16 +239,25 @@ std::vector<Blob> make_entries(const std::set<int>& chosen)
     return blobs;
 }
 
-std::set<int> parse_only(const char* list)
+// Entries named by file name or index; false when one names no entry.
+bool parse_only(const char* list, std::set<int>* out)
 {
-    std::set<int> out;
     std::stringstream ss(list);
+    bool ok = true;
     for (std::string item; std::getline(ss, item, ',');) {
         const auto& table = entries();
+        bool found = false;
         for (size_t i = 0; i < table.size(); ++i)
-            if (item == table[i].name || item == std::to_string(i)) out.insert(static_cast<int>(i));
+            if (item == table[i].name || item == std::to_string(i)) {
+                out->insert(static_cast<int>(i));
+                found = true;
+            }
+        if (!found) {
+            fprintf(stderr, "assetgen: no entry is called \"%s\"\n", item.c_str());
+            ok = false;
+        }
     }
-    return out;
+    return ok;
 }
 
 int usage()
@@ -247,15 +291,20 @@ int main(int argc, char** argv)
     }
 
     std::set<int> chosen;
-    if (only) chosen = parse_only(only);
-    else for (size_t i = 0; i < table.size(); ++i) chosen.insert(static_cast<int>(i));
+    if (only) {
+        if (!parse_only(only, &chosen)) return 2;
+    } else for (size_t i = 0; i < table.size(); ++i) chosen.insert(static_cast<int>(i));
 
     if (dump_dir) {
         const std::vector<Blob> blobs = make_entries(chosen);
+        int status = 0;
         for (int i : chosen)
-            write_file(std::filesystem::path(dump_dir) / table[i].name,
-                       std::string(blobs[i].begin(), blobs[i].end()));
-        return 0;
+            if (!write_file(std::filesystem::path(dump_dir) / table[i].name,
+                            std::string(blobs[i].begin(), blobs[i].end()))) {
+                fprintf(stderr, "assetgen: cannot write %s under %s\n", table[i].name, dump_dir);
+                status = 1;
+            }
+        return status;
     }
     if (!data_dir || !src_dir) return usage();
 
@@ -265,6 +314,11 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < table.size(); ++i) {
         if (blobs[i].empty()) {
             fprintf(stderr, "assetgen: entry %zu (%s) is empty; every entry must hold a file\n", i, table[i].name);
+            return 1;
+        }
+        const std::string wrong = check_kind(table[i].name, blobs[i]);
+        if (!wrong.empty()) {
+            fprintf(stderr, "assetgen: entry %zu (%s) is %s\n", i, table[i].name, wrong.c_str());
             return 1;
         }
         offsets.push_back(static_cast<long long>(archive.size()));

@@ -1,0 +1,342 @@
+#include <cstdlib>
+#include <cstring>
+
+#include "FRAMEWORK.h"
+#include "stack_offsets.h"
+
+FR_queue_struct queue;
+
+const int* FR_archive_offsets = stack_offsets;
+int FR_archive_entries = STACK_ENTRIES;
+FR_thread_create_fn FR_thread_create = pthread_create;
+
+void FR_init_queue()
+{
+    queue.active = false;
+    queue.index = 0;
+    queue.load_size = 0;
+    queue.total_items = 0;
+    queue.items_left = 0;
+    queue.bar_last = 0.0f;
+    queue.bar_len = 0.0f;
+    queue.bar_gain = 4.0f;
+    queue.state = 0;
+    queue.thread_live = false;
+    queue.load_image = Image{};
+    queue.load_error = nullptr;
+    queue.is_loaded.store(false);
+    queue.is_finished.store(false);
+    for (FR_queue_entry& e : queue.entry) {
+        e.active = false;
+        e.type = -1;
+        e.stack_slot = 0;
+        e.muzak_slot = 0;
+        e.load_buffer = nullptr;
+        e.filename[0] = '\0';
+        e._tex = nullptr;
+        e._img = nullptr;
+        e._mus = nullptr;
+        e._snd = nullptr;
+        e._fon = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Queueing
+
+static bool archive_slot_ok(int slot, const char* caller)
+{
+    if (slot < 0 || slot >= FR_archive_entries) {
+        log("[ ERROR ] : Slot OOB in call to %s. Slot = %d", caller, slot);
+        return false;
+    }
+    return true;
+}
+
+// The first free entry, filled with the job; -1 when all are taken.
+static int queue_job(int type, int slot)
+{
+    for (int i = 0; i < FR_MAX_QUEUE; ++i) {
+        FR_queue_entry& e = queue.entry[i];
+        if (e.active) continue;
+        queue.active = true;
+        e.type = type;
+        e.stack_slot = slot;
+        e.muzak_slot = 0;
+        e.load_buffer = nullptr;
+        e.filename[0] = '\0';
+        e._tex = nullptr;
+        e._img = nullptr;
+        e._mus = nullptr;
+        e._snd = nullptr;
+        e._fon = nullptr;
+        e.active = true;
+        queue.total_items += 1;
+        queue.items_left += 1;
+        return i;
+    }
+    return -1;
+}
+
+int FR_unstack_texture(int slot, Texture2D* tex)
+{
+    if (!archive_slot_ok(slot, "FR_unstack_texture")) return -1;
+    const int i = queue_job(FR_LOAD_TEXTURE, slot);
+    if (i >= 0) queue.entry[i]._tex = tex;
+    return i;
+}
+
+int FR_unstack_image(int slot, Image* img)
+{
+    if (!archive_slot_ok(slot, "FR_unstack_image")) return -1;
+    const int i = queue_job(FR_LOAD_IMAGE, slot);
+    if (i >= 0) queue.entry[i]._img = img;
+    return i;
+}
+
+int FR_unstack_font(int slot, Font* fon)
+{
+    if (!archive_slot_ok(slot, "FR_unstack_font")) return -1;
+    const int i = queue_job(FR_LOAD_FONT, slot);
+    if (i >= 0) queue.entry[i]._fon = fon;
+    return i;
+}
+
+int FR_unstack_wave(int slot, Sound* snd)
+{
+    if (!archive_slot_ok(slot, "FR_unstack_wave")) return -1;
+    const int i = queue_job(FR_LOAD_WAVE, slot);
+    if (i >= 0) queue.entry[i]._snd = snd;
+    return i;
+}
+
+int FR_unstack_mp3(int slot, Sound* snd)
+{
+    if (!archive_slot_ok(slot, "FR_unstack_mp3")) return -1;
+    const int i = queue_job(FR_LOAD_MP3, slot);
+    if (i >= 0) queue.entry[i]._snd = snd;
+    return i;
+}
+
+int FR_unstack_music(int slot, int muzak_slot, Music* mus)
+{
+    if (static_cast<unsigned>(muzak_slot) >= static_cast<unsigned>(FR_MAX_MUSIC)) {
+        log("[ ERROR ] : Slot OOB in call to %s. Slot = %d", "FR_unstack_music", slot);
+        return -1;
+    }
+    if (!archive_slot_ok(slot, "FR_unstack_music")) return -1;
+    const int i = queue_job(FR_LOAD_MUSIC, slot);
+    if (i < 0) return -1;
+    queue.entry[i]._mus = mus;
+    queue.entry[i].muzak_slot = muzak_slot;
+    music_struct& m = muzak[muzak_slot];
+    m.state = 0;
+    m.repeat = true;
+    m.loaded = true;
+    m.position = 0.0f;
+    m.volume = 1.0f;
+    m.max_volume = 1.0f;
+    m.pitch = 1.0f;
+    return i;
+}
+
+// ---------------------------------------------------------------------------
+// The worker
+
+// Reads the entry's bytes into its load_buffer; on failure returns the reason
+// and leaves no buffer behind.
+static const char* read_entry(FR_queue_entry& e)
+{
+    const int slot = e.stack_slot;
+    if (slot < 0 || slot >= FR_archive_entries) return "slot outside the archive";
+    if (!stacker_handle) return "the archive is not open";
+    const int start = FR_archive_offsets[slot];
+    const int end = FR_archive_offsets[slot + 1];
+    if (start < 0 || end <= start) return "bad offsets";
+    queue.load_size = end - start;
+    e.load_buffer = static_cast<unsigned char*>(malloc(static_cast<size_t>(queue.load_size)));
+    if (!e.load_buffer) return "out of memory";
+    const size_t got = fseek(stacker_handle, start, SEEK_SET) == 0
+                           ? fread(e.load_buffer, 1, static_cast<size_t>(queue.load_size), stacker_handle)
+                           : 0;
+    if (got != static_cast<size_t>(queue.load_size)) {
+        clearerr(stacker_handle);
+        free(e.load_buffer);
+        e.load_buffer = nullptr;
+        return "short read: the archive is shorter than its table";
+    }
+    return nullptr;
+}
+
+// Decodes the bytes by the job's type; returns the reason on failure.
+static const char* decode_entry(FR_queue_entry& e)
+{
+    const int size = queue.load_size;
+    switch (e.type) {
+    case FR_LOAD_TEXTURE:
+    case FR_LOAD_FONT:
+        queue.load_image = LoadImageFromMemory(".png", e.load_buffer, size);
+        return IsImageValid(queue.load_image) ? nullptr : "not a PNG picture";
+    case FR_LOAD_IMAGE: {
+        Image img = LoadImageFromMemory(".png", e.load_buffer, size);
+        if (!IsImageValid(img)) return "not a PNG picture";
+        if (e._img) *e._img = img;
+        else UnloadImage(img);
+        return nullptr;
+    }
+    case FR_LOAD_MUSIC: {
+        Music mus = LoadMusicStreamFromMemory(".mp3", e.load_buffer, size);
+        if (!IsMusicValid(mus)) {
+            if (mus.ctxData || mus.stream.buffer) UnloadMusicStream(mus);
+            return "not an MP3 stream";
+        }
+        if (e._mus) *e._mus = mus;
+        return nullptr;
+    }
+    case FR_LOAD_WAVE:
+    case FR_LOAD_MP3: {
+        Wave wave = LoadWaveFromMemory(e.type == FR_LOAD_WAVE ? ".wav" : ".mp3", e.load_buffer, size);
+        if (!IsWaveValid(wave)) {
+            UnloadWave(wave);
+            return e.type == FR_LOAD_WAVE ? "not a WAV sound" : "not an MP3 sound";
+        }
+        Sound snd = LoadSoundFromWave(wave);
+        UnloadWave(wave);
+        if (!IsSoundValid(snd)) {
+            UnloadSound(snd);
+            return "no audio device for the sound";
+        }
+        if (e._snd) *e._snd = snd;
+        return nullptr;
+    }
+    default:
+        return "unknown job type";
+    }
+}
+
+void* FR_load_thread(void*)
+{
+    FR_queue_entry& e = queue.entry[queue.index];
+    printf("filename = %s, type = %d\n", e.filename, e.type);
+    queue.load_error = nullptr;
+    if (e.type != -1) {
+        queue.load_error = read_entry(e);
+        if (!queue.load_error) queue.load_error = decode_entry(e);
+        if (!queue.load_error) queue.is_loaded.store(true, std::memory_order_release);
+    }
+    queue.is_finished.store(true, std::memory_order_release);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The main thread's side
+
+// Makes the graphics objects of a loaded entry and releases what it no longer needs.
+static void finish_entry(FR_queue_entry& e)
+{
+    const bool loaded = queue.is_loaded.load(std::memory_order_acquire);
+    if (loaded) {
+        if (e.type == FR_LOAD_TEXTURE) {
+            Texture2D tex = LoadTextureFromImage(queue.load_image);
+            if (e._tex) *e._tex = tex;
+            else UnloadTexture(tex);
+        } else if (e.type == FR_LOAD_FONT) {
+            Font fon = LoadFontFromImage(queue.load_image, Color{255, 0, 255, 255}, 32);
+            if (e._fon) *e._fon = fon;
+        }
+    } else if (e.type != -1) {
+        const int slot = e.stack_slot;
+        log("[ ERROR ] : Archive entry %d (%s) not loaded: %s", slot,
+            slot >= 0 && slot < manifest_size ? stack_manifest[slot] : "?",
+            queue.load_error ? queue.load_error : "unknown failure");
+        if (e.type == FR_LOAD_MUSIC && static_cast<unsigned>(e.muzak_slot) < static_cast<unsigned>(FR_MAX_MUSIC))
+            muzak[e.muzak_slot].loaded = false;
+    }
+    if (queue.load_image.data) UnloadImage(queue.load_image);
+    queue.load_image = Image{};
+    // A playing stream decodes from its bytes for as long as it exists.
+    if (!(loaded && e.type == FR_LOAD_MUSIC)) free(e.load_buffer);
+    e.load_buffer = nullptr;
+
+    queue.is_loaded.store(false);
+    queue.is_finished.store(false);
+    queue.load_error = nullptr;
+    queue.state = 0;
+    if (queue.items_left > 0) queue.items_left -= 1;
+    queue.index += 1;
+    e.active = false;
+    e.type = -1;
+}
+
+static void check_queue_empty()
+{
+    for (const FR_queue_entry& e : queue.entry)
+        if (e.active) return;
+    queue.active = false;
+}
+
+void FR_process_queue()
+{
+    if (!queue.active) return;
+    if (static_cast<unsigned>(queue.index) >= static_cast<unsigned>(FR_MAX_QUEUE)) queue.index = 0;
+
+    switch (queue.state) {
+    case 0:
+        queue.is_loaded.store(false);
+        queue.is_finished.store(false);
+        if (FR_thread_create(&queue.thread_id, nullptr, FR_load_thread, nullptr) != 0) {
+            TraceLog(LOG_ERROR, "Error creating loading thread");
+            log("[ WARNING ] : No loading thread for archive entry %d; loading it on the main thread",
+                queue.entry[queue.index].stack_slot);
+            queue.thread_live = false;
+            FR_load_thread(nullptr);
+        } else {
+            TraceLog(LOG_INFO, "Loading thread initialized successfully");
+            queue.thread_live = true;
+        }
+        queue.state = 1;
+        break;
+    case 1:
+        if (!queue.is_finished.load(std::memory_order_acquire)) break;
+        if (queue.thread_live) {
+            if (pthread_join(queue.thread_id, nullptr) != 0) TraceLog(LOG_ERROR, "Error joining loading thread");
+            else TraceLog(LOG_INFO, "Loading thread terminated successfully");
+            queue.thread_live = false;
+        }
+        queue.state = 2;
+        break;
+    default:
+        finish_entry(queue.entry[queue.index]);
+        break;
+    }
+
+    check_queue_empty();
+}
+
+void FR_abandon_queue()
+{
+    if (!queue.active) return;
+    if (queue.state != 0) {
+        // The running worker still holds the archive: let it end, then keep
+        // what it made.
+        while (queue.state != 0) {
+            if (queue.state == 1 && !queue.is_finished.load(std::memory_order_acquire)) {
+                if (queue.thread_live) pthread_join(queue.thread_id, nullptr);
+                queue.thread_live = false;
+            }
+            FR_process_queue();
+        }
+    }
+    int dropped = 0;
+    for (FR_queue_entry& e : queue.entry) {
+        if (!e.active) continue;
+        if (e.type == FR_LOAD_MUSIC && static_cast<unsigned>(e.muzak_slot) < static_cast<unsigned>(FR_MAX_MUSIC))
+            muzak[e.muzak_slot].loaded = false;
+        e.active = false;
+        e.type = -1;
+        ++dropped;
+    }
+    queue.items_left = 0;
+    queue.active = false;
+    if (dropped > 0) log("[ WARNING ] : Loading stopped early; %d archive entries not loaded", dropped);
+}

@@ -1,0 +1,48 @@
+// The background load queue: archive entries read and decoded on a short-lived
+// worker thread, one entry at a time; textures and fonts made on the main thread.
+#pragma once
+#include "FRAMEWORK.h"
+
+// Job types.
+enum {
+    FR_LOAD_TEXTURE = 100,  // PNG -> Texture2D (uploaded on the main thread)
+    FR_LOAD_IMAGE = 101,    // PNG -> Image
+    FR_LOAD_MUSIC = 103,    // MP3 -> Music; the bytes stay for the stream's life
+    FR_LOAD_FONT = 104,     // PNG font sheet -> Font (made on the main thread)
+    FR_LOAD_WAVE = 105,     // WAV -> Sound
+    FR_LOAD_MP3 = 106,      // MP3 -> Sound
+};
+
+extern FR_queue_struct queue;
+
+// The archive the worker reads: the open file (opened by the project, see
+// PR_unstack_assets), and the table of where its entries start, followed by
+// the file's length. The table defaults to the one built with the archive.
+extern FILE* stacker_handle;
+extern const int* FR_archive_offsets;
+extern int FR_archive_entries;
+
+// How the worker thread is started; pthread_create unless a test says otherwise.
+using FR_thread_create_fn = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+extern FR_thread_create_fn FR_thread_create;
+
+void FR_init_queue();
+
+// Queue one archive entry; each returns the queue entry's index, or -1 when
+// the slot is out of range or the queue is full.
+int FR_unstack_texture(int slot, Texture2D* tex);
+int FR_unstack_image(int slot, Image* img);
+int FR_unstack_music(int slot, int muzak_slot, Music* mus);
+int FR_unstack_font(int slot, Font* fon);
+int FR_unstack_wave(int slot, Sound* snd);
+int FR_unstack_mp3(int slot, Sound* snd);
+
+// One step of the queue, once per frame: start a worker, join it, or finish
+// its entry. Every entry takes at least three steps, in queue order.
+void FR_process_queue();
+// Ends loading early (a close request during the boot screen): waits for the
+// running worker, finishes its entry and drops the entries not yet started.
+void FR_abandon_queue();
+
+// The worker: reads and decodes the entry at queue.index.
+void* FR_load_thread(void* arg);

@@ -1,0 +1,333 @@
+// The load queue over small archives made here: every kind of job, a cut-off
+// archive, garbage entries, a worker that cannot be started, slot checks.
+// Built twice: into gfx_tests and, with AddressSanitizer, into loader_asan_tests.
+#include <chrono>
+#include <thread>
+
+#include "gfx_support.h"
+#include "stack_offsets.h"
+#include "support.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes png_of(int w, int h, Color c)
+{
+    Image img = GenImageColor(w, h, c);
+    int size = 0;
+    unsigned char* data = ExportImageToMemory(img, ".png", &size);
+    Bytes out(data, data + size);
+    MemFree(data);
+    UnloadImage(img);
+    return out;
+}
+
+// A font sheet of `glyphs` 2x3 cells: magenta border and separators, white ink.
+Bytes font_sheet_of(int glyphs)
+{
+    Image img = GenImageColor(1 + glyphs * 3, 5, Color{255, 0, 255, 255});
+    for (int g = 0; g < glyphs; ++g)
+        for (int y = 1; y <= 3; ++y)
+            for (int x = 0; x < 2; ++x) ImageDrawPixel(&img, 1 + 3 * g + x, y, x == 0 ? WHITE : BLANK);
+    int size = 0;
+    unsigned char* data = ExportImageToMemory(img, ".png", &size);
+    Bytes out(data, data + size);
+    MemFree(data);
+    UnloadImage(img);
+    return out;
+}
+
+// 0.1 s of a mono 16-bit tone.
+Bytes wav_of(int frames)
+{
+    Bytes b;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i))); };
+    auto u16 = [&](uint16_t v) { b.push_back(static_cast<unsigned char>(v)); b.push_back(static_cast<unsigned char>(v >> 8)); };
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    u32(36 + frames * 2);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    u32(16); u16(1); u16(1); u32(44100); u32(88200); u16(2); u16(16);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    u32(frames * 2);
+    for (int i = 0; i < frames; ++i) u16(static_cast<uint16_t>((i % 100) * 300));
+    return b;
+}
+
+// An MP3 from the real archive (the runtime folder is the working directory).
+Bytes archive_entry(int slot)
+{
+    std::ifstream in("stacker.sll", std::ios::binary);
+    Bytes out(static_cast<size_t>(stack_offsets[slot + 1] - stack_offsets[slot]));
+    in.seekg(stack_offsets[slot]);
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    EXPECT_TRUE(in.good()) << "archive entry " << slot << " could not be read";
+    return out;
+}
+
+Bytes garbage()
+{
+    const std::string text = "this is no picture and no sound, only words where an asset should be";
+    return Bytes(text.begin(), text.end());
+}
+
+// A scratch archive with its own offset table, handed to the loader.
+class LoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { FR_init_queue(); }
+    void TearDown() override
+    {
+        if (stacker_handle) fclose(stacker_handle);
+        stacker_handle = nullptr;
+        FR_archive_offsets = stack_offsets;
+        FR_archive_entries = STACK_ENTRIES;
+        FR_thread_create = pthread_create;
+        std::filesystem::remove(path_);
+    }
+
+    // Packs the parts; the file is cut to `keep` bytes when keep >= 0.
+    void make_archive(const std::vector<Bytes>& parts, long keep = -1)
+    {
+        offsets_.assign(1, 0);
+        std::string all;
+        for (const Bytes& p : parts) {
+            all.append(p.begin(), p.end());
+            offsets_.push_back(static_cast<int>(all.size()));
+        }
+        if (keep >= 0) all.resize(static_cast<size_t>(keep));
+        std::ofstream(path_, std::ios::binary).write(all.data(), static_cast<std::streamsize>(all.size()));
+        stacker_handle = fopen(path_.c_str(), "rb");
+        ASSERT_NE(stacker_handle, nullptr);
+        FR_archive_offsets = offsets_.data();
+        FR_archive_entries = static_cast<int>(parts.size());
+    }
+
+    // Steps the queue as boot loop 1 does until it is empty; returns the
+    // number of the step on which each entry was finished.
+    std::vector<int> run_queue()
+    {
+        std::vector<int> finished_at;
+        int step = 0;
+        int left = queue.items_left;
+        while (queue.active && step < 200000) {
+            const int index = queue.index;
+            FR_process_queue();
+            ++step;
+            EXPECT_GE(queue.items_left, 0);
+            EXPECT_LE(queue.items_left, left);
+            left = queue.items_left;
+            if (queue.index != index) {
+                EXPECT_EQ(queue.index, index + 1) << "entries are worked in order";
+                finished_at.push_back(step);
+            }
+            if (queue.state == 1) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        EXPECT_FALSE(queue.active);
+        EXPECT_EQ(queue.items_left, 0);
+        return finished_at;
+    }
+
+    std::vector<int> offsets_;
+    std::filesystem::path path_ = std::filesystem::temp_directory_path() /
+                                  ("telemurk_stack_" + std::to_string(::getpid()) + ".sll");
+};
+
+int error_lines(const LogCapture& capture)
+{
+    int n = 0;
+    for (const std::string& l : capture.lines()) n += l.rfind("[ ERROR ] : ", 0) == 0;
+    return n;
+}
+
+TEST_F(LoaderTest, LoadsEveryKindInQueueOrder)
+{
+    LogCapture capture;
+    make_archive({png_of(5, 3, RED), png_of(7, 2, GREEN), font_sheet_of(3), archive_entry(66), wav_of(4410),
+                  archive_entry(66)});
+    Texture2D tex{};
+    Image img{};
+    Font fon{};
+    Sound mp3{}, wav{};
+    Music& mus = muzak[20].track;  // a stream keeps its bytes: held by a global, as in the show
+    EXPECT_EQ(FR_unstack_texture(0, &tex), 0);
+    EXPECT_EQ(FR_unstack_image(1, &img), 1);
+    EXPECT_EQ(FR_unstack_font(2, &fon), 2);
+    EXPECT_EQ(FR_unstack_mp3(3, &mp3), 3);
+    EXPECT_EQ(FR_unstack_wave(4, &wav), 4);
+    EXPECT_EQ(FR_unstack_music(5, 20, &mus), 5);
+    EXPECT_EQ(queue.total_items, 6);
+    EXPECT_EQ(queue.items_left, 6);
+    EXPECT_TRUE(muzak[20].loaded);
+
+    const std::vector<int> finished = run_queue();
+    ASSERT_EQ(finished.size(), 6u);
+    for (size_t i = 0; i < finished.size(); ++i)
+        EXPECT_GE(finished[i] - (i ? finished[i - 1] : 0), 3) << "entry " << i << " took fewer than three steps";
+
+    EXPECT_EQ(error_lines(capture), 0) << capture.text();
+    EXPECT_TRUE(IsTextureValid(tex));
+    EXPECT_EQ(tex.width, 5);
+    EXPECT_EQ(tex.height, 3);
+    EXPECT_EQ(img.width, 7);
+    EXPECT_EQ(img.height, 2);
+    EXPECT_EQ(GetImageColor(img, 3, 1).g, 228);
+    EXPECT_EQ(fon.glyphCount, 3);
+    EXPECT_EQ(fon.baseSize, 3);
+    EXPECT_TRUE(IsSoundValid(mp3));
+    EXPECT_TRUE(IsSoundValid(wav));
+    EXPECT_EQ(wav.frameCount, 4410u);
+    EXPECT_TRUE(IsMusicValid(mus));
+    EXPECT_TRUE(muzak[20].loaded);
+    for (const FR_queue_entry& e : queue.entry) {
+        EXPECT_FALSE(e.active);
+        EXPECT_EQ(e.type, -1);
+        EXPECT_EQ(e.load_buffer, nullptr);
+    }
+
+    UnloadTexture(tex);
+    UnloadImage(img);
+    UnloadFont(fon);
+    UnloadSound(mp3);
+    UnloadSound(wav);
+}
+
+TEST_F(LoaderTest, CutOffArchiveLeavesTheMissingEntriesEmpty)
+{
+    LogCapture capture;
+    const Bytes a = png_of(4, 4, BLUE), b = wav_of(2000), c = png_of(3, 3, RED);
+    // The file ends inside the second entry; the third is not there at all.
+    make_archive({a, b, c}, static_cast<long>(a.size() + b.size() / 2));
+    Texture2D first{}, third{};
+    Sound second{};
+    FR_unstack_texture(0, &first);
+    FR_unstack_wave(1, &second);
+    FR_unstack_texture(2, &third);
+    run_queue();
+
+    EXPECT_TRUE(IsTextureValid(first));
+    EXPECT_EQ(second.frameCount, 0u);
+    EXPECT_EQ(second.stream.buffer, nullptr);
+    EXPECT_EQ(third.id, 0u);
+    EXPECT_EQ(error_lines(capture), 2) << capture.text();
+    EXPECT_NE(capture.text().find("Archive entry 1 "), std::string::npos) << capture.text();
+    EXPECT_NE(capture.text().find("Archive entry 2 "), std::string::npos) << capture.text();
+    UnloadTexture(first);
+}
+
+TEST_F(LoaderTest, GarbageEntriesLoadAsEmptyObjects)
+{
+    struct Case {
+        const char* kind;
+        int (*queue_it)(void* target);
+    };
+    Texture2D tex{};
+    Image img{};
+    Font fon{};
+    Sound snd{};
+    Music mus{};
+    const Case cases[] = {
+        {"texture", [](void* t) { return FR_unstack_texture(0, static_cast<Texture2D*>(t)); }},
+        {"image", [](void* t) { return FR_unstack_image(0, static_cast<Image*>(t)); }},
+        {"font", [](void* t) { return FR_unstack_font(0, static_cast<Font*>(t)); }},
+        {"mp3 sound", [](void* t) { return FR_unstack_mp3(0, static_cast<Sound*>(t)); }},
+        {"wav sound", [](void* t) { return FR_unstack_wave(0, static_cast<Sound*>(t)); }},
+        {"music", [](void* t) { return FR_unstack_music(0, 21, static_cast<Music*>(t)); }},
+    };
+    void* targets[] = {&tex, &img, &fon, &snd, &snd, &mus};
+    make_archive({garbage()});
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].kind);
+        LogCapture capture;
+        FR_init_queue();
+        ASSERT_EQ(cases[i].queue_it(targets[i]), 0);
+        run_queue();
+        EXPECT_EQ(error_lines(capture), 1) << capture.text();
+    }
+    EXPECT_EQ(tex.id, 0u);
+    EXPECT_EQ(img.data, nullptr);
+    EXPECT_EQ(fon.glyphCount, 0);
+    EXPECT_EQ(snd.frameCount, 0u);
+    EXPECT_EQ(mus.ctxData, nullptr);
+    EXPECT_FALSE(muzak[21].loaded) << "a music slot whose stream failed is not marked loaded";
+}
+
+int no_thread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)
+{
+    return EAGAIN;
+}
+
+TEST_F(LoaderTest, WithoutAWorkerThreadTheMainThreadLoads)
+{
+    LogCapture capture;
+    make_archive({png_of(2, 2, RED), wav_of(1000)});
+    FR_thread_create = no_thread;
+    Texture2D tex{};
+    Sound snd{};
+    FR_unstack_texture(0, &tex);
+    FR_unstack_wave(1, &snd);
+    const std::vector<int> finished = run_queue();
+    ASSERT_EQ(finished.size(), 2u);
+    EXPECT_GE(finished[0], 3);
+    EXPECT_GE(finished[1] - finished[0], 3);
+    EXPECT_TRUE(IsTextureValid(tex));
+    EXPECT_EQ(snd.frameCount, 1000u);
+    EXPECT_NE(capture.text().find("[ WARNING ] : No loading thread for archive entry 0"), std::string::npos);
+    UnloadTexture(tex);
+    UnloadSound(snd);
+}
+
+TEST_F(LoaderTest, AbandoningWaitsForTheWorkerAndDropsTheRest)
+{
+    LogCapture capture;
+    make_archive({png_of(2, 2, RED), png_of(3, 3, RED), archive_entry(66)});
+    Texture2D a{}, b{};
+    Music m{};
+    FR_unstack_texture(0, &a);
+    FR_unstack_texture(1, &b);
+    FR_unstack_music(2, 22, &m);
+    FR_process_queue();  // the first worker is running
+    FR_abandon_queue();
+    EXPECT_FALSE(queue.active);
+    EXPECT_EQ(queue.items_left, 0);
+    EXPECT_EQ(queue.state, 0);
+    EXPECT_TRUE(IsTextureValid(a)) << "the entry in hand is finished";
+    EXPECT_EQ(b.id, 0u);
+    EXPECT_FALSE(muzak[22].loaded);
+    EXPECT_NE(capture.text().find("2 archive entries not loaded"), std::string::npos) << capture.text();
+    FR_process_queue();  // nothing left to do
+    UnloadTexture(a);
+}
+
+TEST_F(LoaderTest, SlotsAreCheckedBeforeAnythingIsQueued)
+{
+    LogCapture capture;
+    Texture2D tex{};
+    Music mus{};
+    muzak[31] = music_struct{};
+    EXPECT_EQ(FR_unstack_texture(-1, &tex), -1);
+    EXPECT_EQ(FR_unstack_font(126, nullptr), -1);
+    EXPECT_EQ(FR_unstack_music(7, 32, &mus), -1);
+    EXPECT_EQ(FR_unstack_music(7, -1, &mus), -1);
+    EXPECT_EQ(queue.total_items, 0);
+    EXPECT_FALSE(queue.active);
+    EXPECT_FALSE(muzak[31].loaded);
+    const auto lines = capture.lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "[ ERROR ] : Slot OOB in call to FR_unstack_texture. Slot = -1");
+    EXPECT_EQ(lines[1], "[ ERROR ] : Slot OOB in call to FR_unstack_font. Slot = 126");
+    EXPECT_EQ(lines[2], "[ ERROR ] : Slot OOB in call to FR_unstack_music. Slot = 7");
+    EXPECT_EQ(lines[3], lines[2]);
+}
+
+TEST_F(LoaderTest, AFullQueueRefusesQuietly)
+{
+    LogCapture capture;
+    Texture2D tex{};
+    for (int i = 0; i < FR_MAX_QUEUE; ++i) ASSERT_EQ(FR_unstack_texture(0, &tex), i);
+    EXPECT_EQ(FR_unstack_texture(0, &tex), -1);
+    EXPECT_EQ(queue.total_items, FR_MAX_QUEUE);
+    EXPECT_TRUE(capture.lines().empty());
+    FR_init_queue();
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// What the load-queue tests need when they are built alone with the
+// sanitizers: a hidden window and the audio device, and the two globals the
+// loader shares with the rest of the program.
+#include "gfx_support.h"
+
+FILE* stacker_handle = nullptr;
+music_struct muzak[FR_MAX_MUSIC];
+
+namespace {
+class LoaderEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        SetTraceLogLevel(LOG_WARNING);
+        SetConfigFlags(FLAG_WINDOW_HIDDEN);
+        InitWindow(320, 200, "TELEMURK loader tests");
+        InitAudioDevice();
+    }
+    void TearDown() override
+    {
+        if (IsAudioDeviceReady()) CloseAudioDevice();
+        CloseWindow();
+    }
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new LoaderEnvironment);
+}  // namespace
