@@ -73,6 +73,79 @@ struct music_struct {
     float pitch;
 };
 
+// The stream calls the music handler makes, one slot at a time. The program
+// drives raylib's music streams (FR_music_use_raylib); tests put a simulated
+// stream behind the handler and step it with their own frame clock.
+struct FR_music_driver_struct {
+    void (*play)(int slot);
+    void (*stop)(int slot);
+    void (*pause)(int slot);
+    void (*update)(int slot, float frame_seconds);  // feed the stream for one frame
+    void (*rewind)(int slot);
+    void (*set_volume)(int slot, float volume);
+    bool (*is_playing)(int slot);
+    float (*time_played)(int slot);  // seconds
+    float (*time_length)(int slot);  // seconds
+};
+
+// Parameters of the sound-effect form being rendered (the .sfs file's fields).
+struct FM_form {
+    bool filter_on;       // kept with the form; does not affect synthesis
+    int wave_type;        // 0 square, 1 sawtooth, 2 sine, 3 noise
+    float base_freq;      // start frequency
+    float freq_limit;     // minimum frequency; above 0, reaching it ends the sound
+    float freq_ramp;      // frequency slide
+    float freq_dramp;     // slide of the slide
+    float duty;           // square duty
+    float duty_ramp;      // duty sweep
+    float vib_strength;   // vibrato depth
+    float vib_speed;      // vibrato speed
+    float vib_delay;      // kept with the form; not used by synthesis
+    float env_attack;     // envelope lengths
+    float env_sustain;
+    float env_decay;
+    float env_punch;      // sustain punch
+    float lpf_resonance;  // low-pass
+    float lpf_freq;       // exactly 1 switches the low-pass off
+    float lpf_ramp;
+    float hpf_freq;       // high-pass
+    float hpf_ramp;
+    float pha_offset;     // phaser
+    float pha_ramp;
+    float repeat_speed;   // 0 = no repeat
+    float arp_speed;      // 1 = no arpeggio
+    float arp_mod;
+};
+
+// The synthesizer's running state while a form renders.
+struct FM_synth {
+    float master_vol;
+    float sound_vol;      // stored in version-102 forms
+    bool playing_sample;
+    int phase;
+    double fperiod, fmaxperiod, fslide, fdslide;
+    int period;
+    float square_duty, square_slide;
+    int env_stage, env_time;
+    int env_length[3];
+    float env_vol;
+    float fphase, fdphase;
+    int iphase;
+    float phaser_buffer[1024];
+    int ipp;
+    float noise_buffer[32];
+    float fltp, fltdp, fltw, fltw_d, fltdmp, fltphp, flthp, flthp_d;
+    float vib_phase, vib_speed, vib_amp;
+    int rep_time, rep_limit;
+    int arp_time, arp_limit;
+    double arp_mod;
+    int wav_bits;         // 16
+    int wav_freq;         // 44100
+    int file_sampleswritten;
+    float filesample;
+    int fileacc;
+};
+
 // xoshiro256 state of the shared random generator.
 struct FR_rand_struct {
     uint64_t s0, s1, s2, s3;
@@ -230,3 +303,7 @@ struct FR_queue_struct {
 #include "FR_VPAD.h"
 #include "FR_IRQ_LOAD.h"
 #include "FR_NOISE.h"
+#include "FR_FM_SYNTH.h"
+#include "FR_RAYLIB.h"
+#include "FR_COLOR.h"
+#include "FR_PIXEL.h"

@@ -373,6 +373,7 @@ void FR_merge_actors(int mode)
         const int slot = sorted[i];
         if (slot < 0 || slot >= FR_MAX_ACTORS) continue;
         const FR_actor_struct& s = snapshot[slot];
+        if (s.type == 0) continue;  // freed since the order was made
         bool selected;
         switch (mode) {
         case 0: selected = s.capture_by_GUI == FR_UNSET && s.type != 666; break;

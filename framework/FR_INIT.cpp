@@ -24,6 +24,7 @@ const char* FR_usage_text()
            "  --capture DIR     save frames as DIR/frame_000123.png (implies --fixed-step)\n"
            "  --every N         with --capture: save every Nth frame (default 1)\n"
            "  --frames N        end normally after N frames\n"
+           "  --bench           print what a frame costs to draw, per picture pass, and exit\n"
            "  --help            this text\n"
            "\n"
            "Controls:\n"
@@ -68,6 +69,10 @@ int FR_parse_options(int argc, char** argv, std::string* error)
         } else if (arg == "--windowed") {
             o.windowed = true;
         } else if (arg == "--fixed-step") {
+            o.fixed_step = true;
+        } else if (arg == "--bench") {
+            o.bench = true;
+            o.windowed = true;
             o.fixed_step = true;
         } else if (arg == "--seed") {
             if (!parse_seed(value, &o.seed)) {
@@ -173,7 +178,7 @@ void FR_init_framework()
     log("[FR INIT] Initializing audio");
     InitAudioDevice();
     if (!IsAudioDeviceReady()) log("[ WARNING ] : No audio device; the show runs silent");
-    // Music slots are initialised here once the music unit exists.
+    FR_init_music();
 }
 
 void FR_exit() {}

@@ -15,6 +15,7 @@ struct FR_options_struct {
     long frame_limit;      // --frames N; -1 = no limit
     std::string game_word; // a word beginning with "zorb", if given
     std::string unknown;   // words not understood, space separated, logged later
+    bool bench;            // --bench: print frame costs and exit (windowed, fixed step)
 };
 extern FR_options_struct FR_options;
 

@@ -40,6 +40,10 @@ struct PR_flags_struct {
     int cycle;               // time of day: 0 = day
     float cycle_swap[3];
     int smoothing;           // audio-tap smoothing mode, 0 = raw
+    // Ground-plane projection (PR_generate_sinus, PR_world_to_screen_projection).
+    double _sine, _sine90, _cosine, _cosine90;
+    float x_offset, y_offset;
+    float mode_7_scaling, mode_7_fov, mode_7_horizon;
 };
 
 // Per-scene state, in field groups named by scene.
@@ -54,6 +58,14 @@ struct PR_demo_struct {
     int zorb_last_level;     // 0..1
     float zorb_music;        // 0..1
     float zorb_sfx;          // 0..1
+    int scrolly_update;      // audio tap: blocks alternate skipped and captured
+    // Read by the frame composition and the load-screen channel.
+    int boot_stage;          // stage 2's scene step
+    int dagon_stage;         // stage 13's scene step
+    float smash_insanity;    // strength of the chromatic split
+    Vector2 hand_last;       // the pointing hand's glide: start
+    Vector2 hand_dest;       // and goal
+    int load_sel;            // highlighted load-menu button, 1..4, 0 = none
 };
 
 extern PR_flags_struct PR_flags;
@@ -63,3 +75,8 @@ extern PR_demo_struct demo_vars;
 #include "PR_IO.h"
 #include "PR_BEHAVE.h"
 #include "PR_HOOKS.h"
+#include "PR_AUDIO.h"
+#include "PR_SHADERS.h"
+#include "PR_LIGHTS.h"
+#include "PR_RENDER.h"
+#include "PR_BENCH.h"

@@ -3,11 +3,6 @@
 #include "PROJECT.h"
 
 Vector2 ANGLE;
-
-// --- Shader globals of the shader set, defined here until that unit exists.
-Shader wave, blend, v_clip;
-int freqXLoc = -1, freqYLoc = -1, ampXLoc = -1, ampYLoc = -1, speedXLoc = -1, speedYLoc = -1;
-int blend_tLoc = -1, blend_sLoc = -1, v_clip_cLoc = -1;
 Vector4 blend_tint;
 
 static bool slot_ok(int slot)
@@ -16,12 +11,7 @@ static bool slot_ok(int slot)
 }
 
 // ---------------------------------------------------------------------------
-// Drawing helpers used by the projection
-
-float PR_radians_to_degrees(float radians)
-{
-    return radians * RAD2DEG;
-}
+// Pseudo-3D projection
 
 void PR_alt_projection(int who, float adjust_factor, float /*y_shift*/)
 {

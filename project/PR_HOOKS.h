@@ -25,13 +25,9 @@ constexpr int PR_MAX_TENTACLES = 200;
 // the view angle the camera orbit turns (x in radians, 0..2 pi).
 extern Vector2 ANGLE;
 
-// --- Drawing helpers, defined here until the drawing-helpers unit exists.
+// --- A drawing helper, defined here until the drawing-helpers unit has it.
 // Projects snapshot actor `who` into the pseudo-3D view (scr_p and scale).
 void PR_alt_projection(int who, float adjust_factor, float y_shift);
-float PR_radians_to_degrees(float radians);
 
-// --- Shader globals of the shader set, declared here until that unit exists.
-extern Shader wave, blend, v_clip;
-extern int freqXLoc, freqYLoc, ampXLoc, ampYLoc, speedXLoc, speedYLoc;
-extern int blend_tLoc, blend_sLoc, v_clip_cLoc;
+// Tint handed to the blend shader by actors with shader 3.
 extern Vector4 blend_tint;

@@ -179,7 +179,7 @@ void PR_massage_assets()
         m.repeat = l.repeat;
     }
 
-    // FM_load_assets();
+    FM_load_assets();  // a form file replaces any archive sound in its slot
 
     if (!PR_flags.GAME_ONLY) {
         SetSoundVolume(sample[12], 0.35f);
@@ -188,7 +188,7 @@ void PR_massage_assets()
         SetSoundVolume(sample[11], 0.3f);
     }
 
-    // PR_set_zorb_sound_levels(1.0f, 1.0f);
+    PR_set_zorb_sound_levels(1.0f, 1.0f);
 }
 
 void PR_generate_textures()

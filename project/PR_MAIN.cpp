@@ -10,15 +10,6 @@ Camera3D camera;
 Camera2D camera_2d;
 Camera2D no_camera;
 
-// Until the boot screen and the frame composition are drawn, loops present a
-// plain black frame so the window stays responsive and frame times are measured.
-static void present_plain_frame()
-{
-    BeginDrawing();
-    ClearBackground(BLACK);
-    FR_end_frame();
-}
-
 // ---------------------------------------------------------------------------
 // Start-up and shutdown
 
@@ -51,8 +42,8 @@ int PR_main(int argc, char** argv)
     log("[PROJECT] Load queue initialized");
 
     log("[PROJECT] Loading project graphics");
-    // sample[8] = LoadSound("sfx/8.wav");
-    // FM_load_assets();
+    sample[8] = LoadSound("sfx/8.wav");  // the boot sound, playable before the archive is read
+    FM_load_assets();
     PR_unstack_assets();
     if (!stacker_handle) {
         // Nothing to show without the archive: stop in order.
@@ -78,14 +69,22 @@ int PR_main(int argc, char** argv)
     log("[PROJECT] Camera Initialized");
 
     log("[PROJECT] Loading Shaders");
-    // PR_load_shaders()
+    PR_load_shaders();
     log("[PROJECT] Shaders Loaded");
 
     log("[PROJECT] Loading 3D Assets");
-    // load_3D_assets(): models and render targets
+    PR_load_render_targets();
+    // load_3D_assets(): the 3D models and materials
     log("[PROJECT] 3D Assets Loaded");
 
     PR_init_null_camera();
+
+    if (FR_options.bench) {
+        PR_init_shaders();
+        const int status = PR_run_bench();
+        CloseWindow();
+        return status;
+    }
 
     log("[PROJECT] Entering main loop");
     PR_main_loop();
@@ -119,21 +118,22 @@ void PR_main_loop()
     PR_flags.option_value = 42;
     PR_flags.show_config = -1;
     PR_flags.config_selection = 2;
+    PR_flags.h_hold = -1;      // no roll and no flip pass before the first stage
+    PR_flags.scene_flip = -1;
     PR_flags.demo_stage = PR_flags.GAME_ONLY ? 15 : 0;
     static const int initial_menu[9] = {0, 0, 2, 0, 2, 0, 2, 1, 0};
     for (int i = 0; i < 9; ++i) demo_vars.menu_options[i] = initial_menu[i];
     FR_flags.running = true;
     FR_adjust_timer(35, 61000, 0, FR_TIMER_ONESHOT);
     FR_reset_timer(35);
-    // FR_play_sfx(8, 1.0): the boot sound.
+    FR_play_sfx(8, 1.0f);  // the boot sound
 
     // Boot loop 1: the archive loads behind the boot screen.
     while (queue.active && !FR_should_close()) {
         PR_check_delta_updates();
         FR_update_timers();
         FR_process_queue();
-        // PR_render_boot_screen();
-        present_plain_frame();
+        PR_render_boot_screen();
     }
     FR_abandon_queue();  // a close request during loading: the worker ends first
     PR_close_archive();
@@ -144,7 +144,7 @@ void PR_main_loop()
         log("[PROJECT] Procedural Generation Complete");
     }
     log("[PROJECT] Initializing shader values");
-    // PR_init_shaders()
+    PR_init_shaders();
     log("[PROJECT] Shaders Initialized");
 
     // Boot loop 2: the picture settles with a fast vertical roll for 0.9 s.
@@ -153,8 +153,7 @@ void PR_main_loop()
     while (timer[35].acc < 10180 && !FR_should_close()) {
         PR_check_delta_updates();
         FR_update_timers();
-        // PR_render_boot_screen();
-        present_plain_frame();
+        PR_render_boot_screen();
     }
     PR_flags.force_fade = 0.0f;
     // PR_next_stage(): stage 1, or stage 16 for the game alone.
@@ -170,11 +169,11 @@ void PR_update_and_render()
     FR_flags.global_speed = 1.0f;
     FR_map_vpads();
     FR_update_timers();
-    // FR_music_handler(): music streams and fades.
+    FR_music_handler();
+    PR_sync_audio_tap();
     PR_check_delta_updates();
     FR_take_snapshot();
-    // PR_render_frame(): draw and present.
-    present_plain_frame();
+    PR_render_frame();
 }
 
 // ---------------------------------------------------------------------------
@@ -232,7 +231,8 @@ void PR_logic_tick()
     // PR_check_channel_logic(); PR_check_cues(); PR_check_people();
     // PR_check_embers(); PR_check_birbs();
     cam_update();
-    // PR_update_shaders(); PR_update_popups(); PR_update_captions();
+    PR_update_shaders();
+    // PR_update_popups(); PR_update_captions();
     // check_textbox();
 
     FR_flags.time_stamp += 1;

@@ -26,6 +26,7 @@ PACKAGES=(
     pulseaudio pulseaudio-utils
     libespeak-ng-dev espeak-ng-data libmp3lame-dev
     fonts-dejavu-core
+    fonts-league-spartan fonts-bebas-neue
 )
 
 missing_packages() {

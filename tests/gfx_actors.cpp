@@ -39,7 +39,12 @@ Texture2D make_sheet()
 
 class ActorDraw : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { sheet = make_sheet(); }
+    static void SetUpTestSuite()
+    {
+        sheet = make_sheet();
+        PR_load_shaders();
+        PR_init_shaders();
+    }
     static void TearDownTestSuite() { UnloadTexture(sheet); }
     void SetUp() override
     {
@@ -195,6 +200,55 @@ TEST_F(ActorDraw, MirroringSquashAndSinking)
     EXPECT_COLOR_NEAR(at(shot, 1150, 300 - 12), 100, 100, 100, 2);  // sunk away
     // Turned half a circle about its centre.
     EXPECT_COLOR_NEAR(at(shot, 150 - 12, 600 - 24), 255, 0, 255, 2);
+    UnloadImage(shot);
+}
+
+TEST_F(ActorDraw, ShadersOfActors)
+{
+    const int tinted = sprite(200.0f, 300.0f, 2);
+    actors[tinted].shader[0] = 3;  // flat colour through the blend shader
+    const float yellow[5] = {1.0f, 1.0f, 0.0f, 1.0f, 1.0f};
+    for (int i = 0; i < 5; ++i) actors[tinted].s_vars[i] = yellow[i];
+    const int waved = sprite(400.0f, 300.0f, 2);
+    actors[waved].shader[0] = 2;
+    const float gentle[6] = {28.0f, 28.0f, 2.0f, 2.0f, 0.5f, 4.0f};
+    for (int i = 0; i < 6; ++i) actors[waved].s_vars[i] = gentle[i];
+    const int clipped = sprite(600.0f, 300.0f, 2);
+    actors[clipped].v_trim = 0.25f;  // the sheet's upper quarter: the cell's top half
+
+    Image shot = render();
+    EXPECT_COLOR_NEAR(at(shot, 200, 300 - 24), 255, 255, 0, 2);
+    EXPECT_COLOR_NEAR(at(shot, 200, 300 + 4), 100, 100, 100, 2);
+    EXPECT_COLOR_NEAR(at(shot, 400, 300 - 24), 0, 255, 0, 2);
+    EXPECT_COLOR_NEAR(at(shot, 600, 300 - 12), 0, 255, 0, 2);
+    EXPECT_COLOR_NEAR(at(shot, 600, 300 - 36), 100, 100, 100, 2);
+    UnloadImage(shot);
+}
+
+TEST_F(ActorDraw, TintHackActorsStepOutOfTheCallersShader)
+{
+    // The scene draws its actors through the blend shader, all flat red, but
+    // type-8 actors keep their own colours while the tint hack is on.
+    const int before = sprite(200.0f, 300.0f, 2);
+    const int hacked = sprite(400.0f, 310.0f, 2);
+    actors[hacked].type = 8;
+    const int after = sprite(600.0f, 320.0f, 2);
+    demo_vars.tint_hack = true;
+    const Vector4 red{1.0f, 0.0f, 0.0f, 1.0f};
+    const float full = 1.0f;
+    Image shot = render([&] {
+        FR_sort_actors();
+        SetShaderValue(blend, blend_tLoc, &red, SHADER_UNIFORM_VEC4);
+        SetShaderValue(blend, blend_sLoc, &full, SHADER_UNIFORM_FLOAT);
+        BeginShaderMode(blend);
+        FR_merge_actors(0);
+        EndShaderMode();
+    });
+    EXPECT_COLOR_NEAR(at(shot, 200, 300 - 24), 255, 0, 0, 2);
+    EXPECT_COLOR_NEAR(at(shot, 400, 310 - 24), 0, 255, 0, 2);
+    EXPECT_COLOR_NEAR(at(shot, 600, 320 - 24), 255, 0, 0, 2);
+    (void)before;
+    (void)after;
     UnloadImage(shot);
 }
 

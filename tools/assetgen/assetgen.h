@@ -32,7 +32,8 @@ Blob mp3_bytes(const std::vector<float>& samples, int channels, int rate, int kb
 // Packs glyph images (all the same height, first one the space character) into
 // a sheet raylib's LoadFontFromImage reads: a magenta (255,0,255) top row and
 // left column, 1-texel magenta separators, transparent cells with the ink.
-// Rows wrap at max_width.
+// Rows wrap at max_width. Every cell is at least one texel wide and as high as
+// the first glyph; at most 256 glyphs are kept (raylib reads no more).
 Image build_font_sheet(const std::vector<Image>& glyphs, int max_width);
 
 // --- placeholders for entries not yet drawn or composed -------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "assetgen.h"
@@ -111,26 +112,36 @@ Blob mp3_bytes(const std::vector<float>& samples, int channels, int rate, int kb
 Image build_font_sheet(const std::vector<Image>& glyphs, int max_width)
 {
     const Color key = {255, 0, 255, 255};
-    if (glyphs.empty()) return GenImageColor(2, 2, key);
-    const int h = glyphs[0].height;
-    // Lay out rows.
-    std::vector<int> gx(glyphs.size()), gy(glyphs.size());
+    // raylib's reader keeps at most 256 glyphs and writes past its tables on more.
+    const size_t count = std::min<size_t>(glyphs.size(), 256);
+    if (glyphs.size() > count) fprintf(stderr, "assetgen: a font sheet holds at most 256 glyphs; the rest are dropped\n");
+    if (count == 0) return GenImageColor(2, 2, key);
+    const int h = std::max(1, glyphs[0].height);
+    // Lay out rows. A cell is at least one texel wide: two key columns side by
+    // side would end the row for the reader and shift every later glyph.
+    std::vector<int> gx(count), gy(count), gw(count);
     int x = 1, row = 0, width = 1;
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        const int w = glyphs[i].width;
+    for (size_t i = 0; i < count; ++i) {
+        const int w = std::max(1, glyphs[i].width);
         if (x + w + 1 > max_width && x > 1) {
             x = 1;
             ++row;
         }
         gx[i] = x;
         gy[i] = 1 + row * (h + 1);
+        gw[i] = w;
         x += w + 1;
         width = std::max(width, x);
     }
     const int height = 1 + (row + 1) * (h + 1);
     Image sheet = GenImageColor(width, height, key);
     Color* px = static_cast<Color*>(sheet.data);
-    for (size_t i = 0; i < glyphs.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
+        // The whole cell is transparent first, so a glyph shorter or narrower
+        // than its cell leaves no key colour inside it.
+        for (int y = 0; y < h; ++y)
+            for (int xx = 0; xx < gw[i]; ++xx) px[(gy[i] + y) * width + gx[i] + xx] = BLANK;
+        if (glyphs[i].width < 1 || glyphs[i].height < 1 || !glyphs[i].data) continue;
         Image g = ImageCopy(glyphs[i]);
         ImageFormat(&g, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
         const Color* gp = static_cast<const Color*>(g.data);

@@ -1,0 +1,344 @@
+#include "PROJECT.h"
+#include "rlgl.h"
+
+// ---------------------------------------------------------------------------
+// Sources. Every one takes raylib's default inputs and writes finalColor.
+
+#define PR_SHADER_HEAD            \
+    "#version 330\n"              \
+    "in vec2 fragTexCoord;\n"     \
+    "in vec4 fragColor;\n"        \
+    "uniform sampler2D texture0;\n" \
+    "uniform vec4 colDiffuse;\n"  \
+    "out vec4 finalColor;\n"
+
+// The cross blur: nine samples along x and nine along y, the centre counted in both.
+#define PR_SHADER_CROSS_BLUR                                                              \
+    "const float blur_w[9] = float[](0.05, 0.09, 0.12, 0.15, 0.16, 0.15, 0.12, 0.09, 0.05);\n" \
+    "vec4 cross_blur(vec2 uv, float step_size) {\n"                                        \
+    "    vec4 sum = vec4(0.0);\n"                                                          \
+    "    for (int i = 0; i < 9; i++) {\n"                                                  \
+    "        float o = float(i - 4) * step_size;\n"                                        \
+    "        sum += texture(texture0, uv + vec2(o, 0.0)) * blur_w[i];\n"                   \
+    "        sum += texture(texture0, uv + vec2(0.0, o)) * blur_w[i];\n"                   \
+    "    }\n"                                                                              \
+    "    return sum;\n"                                                                    \
+    "}\n"
+
+const char* shader_crt =
+    PR_SHADER_HEAD
+    "uniform vec2 sizea;\n"
+    PR_SHADER_CROSS_BLUR
+    "void main() {\n"
+    "    vec2 uv = fragTexCoord;\n"
+    "    vec2 q = uv * sizea;\n"
+    "    vec4 texel = texture(texture0, uv);\n"
+    "    int column = int(q.x) % 3;\n"
+    "    vec4 masked;\n"
+    "    if (column == 0) masked = vec4(texel.r, texel.g * 0.60, texel.b * 0.60, 1.0);\n"
+    "    else if (column == 1) masked = vec4(texel.r * 0.50, texel.g, texel.b * 0.50, 1.0);\n"
+    "    else masked = vec4(texel.r * 0.50, texel.g * 0.50, texel.b, 1.0);\n"
+    "    vec4 c = masked * (cross_blur(uv, 1.0 / 512.0) * 1.50) * colDiffuse * fragColor;\n"
+    "    if (mod(q.y, 3.0) < 1.0) c.rgb -= vec3(0.25);\n"
+    "    finalColor = c;\n"
+    "}\n";
+
+const char* shader_wave =
+    PR_SHADER_HEAD
+    "uniform float secondes;\n"
+    "uniform vec2 size;\n"
+    "uniform float freqX;\n"
+    "uniform float freqY;\n"
+    "uniform float ampX;\n"
+    "uniform float ampY;\n"
+    "uniform float speedX;\n"
+    "uniform float speedY;\n"
+    "void main() {\n"
+    "    float px = 1.0 / size.x;\n"
+    "    float py = 1.0 / size.y;\n"
+    "    float aspect = py / px;\n"
+    "    float x = fragTexCoord.x + cos(fragTexCoord.y * freqX / (px * 750.0) + secondes * speedX) * ampX * px;\n"
+    "    float y = fragTexCoord.y + sin(fragTexCoord.x * freqY * aspect / (py * 750.0) + secondes * speedY) * ampY * py;\n"
+    "    finalColor = texture(texture0, vec2(x, y)) * colDiffuse * fragColor;\n"
+    "}\n";
+
+const char* shader_mosaic =
+    PR_SHADER_HEAD
+    "uniform float aspect;\n"
+    "uniform float mosaic_size;\n"
+    "void main() {\n"
+    "    vec2 uv = fragTexCoord;\n"
+    "    if (aspect > 1.0) uv.x -= mod(uv.x, mosaic_size / aspect); else uv.x -= mod(uv.x, mosaic_size);\n"
+    "    if (aspect < 1.0) uv.y -= mod(uv.y, mosaic_size * aspect); else uv.y -= mod(uv.y, mosaic_size);\n"
+    "    finalColor = texture(texture0, uv) * colDiffuse * fragColor;\n"
+    "}\n";
+
+const char* shader_chroma =
+    PR_SHADER_HEAD
+    "uniform float seconds;\n"
+    "uniform float strength;\n"
+    "void main() {\n"
+    "    vec2 uv = fragTexCoord;\n"
+    "    float t = seconds;\n"
+    "    float s = (1.0 + sin(4.0 * t)) * 0.5;\n"
+    "    s *= 1.0 + 0.5 * sin(13.0 * t);\n"
+    "    s *= 1.0 + 0.5 * sin(21.0 * t);\n"
+    "    s *= 1.0 + 0.5 * sin(31.0 * t);\n"
+    "    s = s * s * s * strength;\n"
+    "    vec4 centre = texture(texture0, uv);\n"
+    "    vec3 c = vec3(texture(texture0, uv + vec2(s, 0.0)).r, centre.g, texture(texture0, uv - vec2(s, 0.0)).b);\n"
+    "    finalColor = vec4(c * (1.0 - 0.5 * s), centre.a);\n"
+    "}\n";
+
+const char* shader_glow =
+    PR_SHADER_HEAD
+    "uniform vec4 tint;\n"
+    "uniform float str;\n"
+    PR_SHADER_CROSS_BLUR
+    "void main() {\n"
+    "    vec4 blur = cross_blur(fragTexCoord, 1.0 / 512.0) * 1.50;\n"
+    "    finalColor = texture(texture0, fragTexCoord) * (blur * tint) * colDiffuse * fragColor;\n"
+    "}\n";
+
+const char* shader_bloom =
+    PR_SHADER_HEAD
+    "uniform vec2 sizea = vec2(1280.0, 720.0);\n"
+    PR_SHADER_CROSS_BLUR
+    "void main() {\n"
+    "    vec4 blur = cross_blur(fragTexCoord, 2.0 / 512.0) * 1.50;\n"
+    "    finalColor = texture(texture0, fragTexCoord) * blur * colDiffuse * fragColor;\n"
+    "}\n";
+
+const char* shader_scroll_xy =
+    PR_SHADER_HEAD
+    "uniform float offset_x;\n"
+    "uniform float offset_y;\n"
+    "void main() {\n"
+    "    finalColor = texture(texture0, fragTexCoord + vec2(offset_x, offset_y)) * colDiffuse * fragColor;\n"
+    "}\n";
+
+const char* shader_v_clip =
+    PR_SHADER_HEAD
+    "uniform float cutoff;\n"
+    "void main() {\n"
+    "    if (fragTexCoord.y <= cutoff) discard;\n"
+    "    finalColor = texture(texture0, fragTexCoord) * colDiffuse * fragColor;\n"
+    "}\n";
+
+const char* shader_blend =
+    PR_SHADER_HEAD
+    "uniform vec4 tint;\n"
+    "uniform float str;\n"
+    "void main() {\n"
+    "    vec4 texel = texture(texture0, fragTexCoord);\n"
+    "    if (texel.a == 0.0) discard;\n"
+    "    finalColor = mix(texel, tint, str);\n"
+    "}\n";
+
+const char* shader_edge_fade =
+    PR_SHADER_HEAD
+    "void main() {\n"
+    "    float x = gl_FragCoord.x / 1280.0;\n"
+    "    float alpha = 1.0;\n"
+    "    if (x < 0.10) alpha = x / 0.10;\n"
+    "    else if (x > 0.90) alpha = 1.0 - (x - 0.90) / 0.10;\n"
+    "    vec4 c = texture(texture0, fragTexCoord) * colDiffuse * fragColor;\n"
+    "    finalColor = vec4(c.rgb, c.a * alpha);\n"
+    "}\n";
+
+const char* shader_noise_fog =
+    PR_SHADER_HEAD
+    "uniform float tint_strength;\n"
+    "uniform float blend_strength;\n"
+    "uniform vec4 tint;\n"
+    "uniform float time;\n"
+    "float hash(vec2 p) {\n"
+    "    vec2 q = 50.0 * fract(p * 0.3183099 + vec2(0.71, 0.113));\n"
+    "    return -1.0 + 2.0 * fract(q.x * q.y * (q.x + q.y));\n"
+    "}\n"
+    "float noise(vec2 p) {\n"
+    "    vec2 i = floor(p);\n"
+    "    vec2 f = fract(p);\n"
+    "    vec2 u = f * f * (3.0 - 2.0 * f);\n"
+    "    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x),\n"
+    "               mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);\n"
+    "}\n"
+    "void main() {\n"
+    "    vec2 uv = fragTexCoord;\n"
+    "    vec2 w = (uv + 0.005 * time) * 32.0;\n"
+    "    mat2 m = mat2(1.6, 1.2, -1.2, 1.6);\n"
+    "    float f = 0.5 * noise(w); w = m * w;\n"
+    "    f += 0.25 * noise(w); w = m * w;\n"
+    "    f += 0.125 * noise(w); w = m * w;\n"
+    "    f += 0.0625 * noise(w);\n"
+    "    f = 0.5 + 0.5 * f;\n"
+    "    f *= smoothstep(0.0, 0.005, abs(uv.x));\n"
+    "    vec4 texel = texture(texture0, uv);\n"
+    "    if (texel.a == 0.0) discard;\n"
+    "    finalColor = mix(texel, mix(vec4(f, f, f, 1.0), tint, tint_strength), blend_strength) * colDiffuse * fragColor;\n"
+    "}\n";
+
+const char* shader_bubbles =
+    PR_SHADER_HEAD
+    "uniform vec2 resolution;\n"
+    "uniform float seconds;\n"
+    "vec3 hsv(vec3 c) {\n"
+    "    vec3 rgb = clamp(abs(fract(c.x + vec3(1.0, 2.0 / 3.0, 1.0 / 3.0)) * 6.0 - 3.0) - 1.0, 0.0, 0.45);\n"
+    "    return c.z * mix(vec3(1.0), rgb, c.y);\n"
+    "}\n"
+    "void main() {\n"
+    "    vec2 p = gl_FragCoord.xy / resolution - 0.5;\n"
+    "    p.x *= resolution.x / resolution.y;\n"
+    "    vec2 x = (sin(seconds) * 2.0 + 13.0) * p;\n"
+    "    vec2 n = floor(x);\n"
+    "    vec2 f = fract(x);\n"
+    "    vec4 m = vec4(0.0, 0.0, 0.0, 1.0);\n"
+    "    for (int j = -8; j <= 8; j++) {\n"
+    "        for (int i = -8; i <= 8; i++) {\n"
+    "            vec2 g = vec2(float(i), float(j));\n"
+    "            vec2 o1 = fract(sin(vec2(dot(n + g, vec2(17.1, 11.7)), dot(n + g, vec2(26.5, 83.3)))) * 4378.1);\n"
+    "            vec2 o = 0.15 + 0.075 * sin(2.0 * seconds + 6.2831 * o1);\n"
+    "            float d = length(g - f + o) * pow(sin(seconds + 1000.0 * o1.x) + 1.5, 3.0);\n"
+    "            vec3 colour = hsv(vec3(o.x, o.y, 0.75));\n"
+    "            float h = smoothstep(0.0, 1.0, 0.5 + 0.5 * (m.w - d) / pow(0.1 * sin(o.x) + 0.1, 1.1));\n"
+    "            m.w = mix(m.w, 0.15, h);\n"
+    "            m.rgb = mix(m.rgb, colour, h);\n"
+    "        }\n"
+    "    }\n"
+    "    finalColor = colDiffuse * vec4(m.rgb, 1.0);\n"
+    "}\n";
+
+// ---------------------------------------------------------------------------
+// The shader set and its uniform values.
+
+Shader crt, lighting, fog, edge_fade, wave, glow, scroll, mosaic, v_clip, bloom, blend, bubbles, chroma;
+
+int crt_sLoc = -1;
+int secondsLoc = -1, freqXLoc = -1, freqYLoc = -1, ampXLoc = -1, ampYLoc = -1, speedXLoc = -1, speedYLoc = -1;
+int off_xLoc = -1, off_yLoc = -1;
+int mos_mLoc = -1, mos_sLoc = -1;
+int blend_tLoc = -1, blend_sLoc = -1;
+int glow_tLoc = -1, glow_sLoc = -1;
+int v_clip_cLoc = -1;
+int fog_tsLoc = -1, fog_bsLoc = -1, fog_timeLoc = -1, fog_tLoc = -1;
+int lighting_vLoc = -1, lighting_aLoc = -1;
+int bubbles_sLoc = -1, bubbles_rLoc = -1;
+int chroma_sLoc = -1, chroma_rLoc = -1;
+
+float seconds = 0.0f;
+Vector2 screenSize = {750.0f, 750.0f};
+float s_vars[6] = {28.0f, 28.0f, 32.0f, 2.0f, 0.5f, 4.0f};
+float h_vars[6] = {3.0f, 0.0f, 400.0f, 0.0f, 0.0f, 0.0f};
+float m_vars[6] = {0.05f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f};
+float l_vars[4] = {5.0f, 5.0f, 5.0f, 1.0f};
+float glow_str = 0.5f;
+Vector4 glow_tint = {2.0f, 1.0f, 1.0f, 1.0f};
+float fog_blend_str = 0.85f;
+float fog_tint_str = 0.75f;
+Vector4 fog_tint = {0.203f, 0.1725f, 0.1254f, 1.0f};
+float scroll_vars[2] = {0.0f, 0.0f};
+int __scroll = 0;
+
+static Shader build(const char* name, const char* fragment)
+{
+    const Shader s = LoadShaderFromMemory(nullptr, fragment);
+    if (s.id == 0 || s.id == rlGetShaderIdDefault())
+        log("[ ERROR ] : Shader %s did not build; it draws as the default shader", name);
+    return s;
+}
+
+void PR_load_shaders()
+{
+    crt = build("crt", shader_crt);
+    lighting = LoadShader("shaders/lighting.vs", "shaders/lighting.fs");
+    if (lighting.id == 0 || lighting.id == rlGetShaderIdDefault())
+        log("[ ERROR ] : Shader lighting did not build from shaders/lighting.vs and shaders/lighting.fs");
+    fog = build("fog", shader_noise_fog);
+    edge_fade = build("edge_fade", shader_edge_fade);
+    wave = build("wave", shader_wave);
+    glow = build("glow", shader_glow);
+    scroll = build("scroll", shader_scroll_xy);
+    mosaic = build("mosaic", shader_mosaic);
+    v_clip = build("v_clip", shader_v_clip);
+    bloom = build("bloom", shader_bloom);
+    blend = build("blend", shader_blend);
+    bubbles = build("bubbles", shader_bubbles);
+    chroma = build("chroma", shader_chroma);
+
+    crt_sLoc = GetShaderLocation(crt, "sizea");
+    SetShaderValue(crt, crt_sLoc, FR_flags.screen_size, SHADER_UNIFORM_VEC2);
+}
+
+void PR_init_shaders()
+{
+    secondsLoc = GetShaderLocation(wave, "secondes");
+    freqXLoc = GetShaderLocation(wave, "freqX");
+    freqYLoc = GetShaderLocation(wave, "freqY");
+    ampXLoc = GetShaderLocation(wave, "ampX");
+    ampYLoc = GetShaderLocation(wave, "ampY");
+    speedXLoc = GetShaderLocation(wave, "speedX");
+    speedYLoc = GetShaderLocation(wave, "speedY");
+    off_xLoc = GetShaderLocation(scroll, "offset_x");
+    off_yLoc = GetShaderLocation(scroll, "offset_y");
+    mos_mLoc = GetShaderLocation(mosaic, "mosaic_size");
+    mos_sLoc = GetShaderLocation(mosaic, "aspect");
+    blend_tLoc = GetShaderLocation(blend, "tint");
+    blend_sLoc = GetShaderLocation(blend, "str");
+    glow_tLoc = GetShaderLocation(glow, "tint");
+    glow_sLoc = GetShaderLocation(glow, "str");
+    v_clip_cLoc = GetShaderLocation(v_clip, "cutoff");
+    fog_tsLoc = GetShaderLocation(fog, "tint_strength");
+    fog_bsLoc = GetShaderLocation(fog, "blend_strength");
+    fog_timeLoc = GetShaderLocation(fog, "time");
+    fog_tLoc = GetShaderLocation(fog, "tint");
+    lighting_vLoc = GetShaderLocation(lighting, "viewPos");
+    lighting_aLoc = GetShaderLocation(lighting, "ambient");
+    bubbles_sLoc = GetShaderLocation(bubbles, "seconds");
+    bubbles_rLoc = GetShaderLocation(bubbles, "resolution");
+    chroma_sLoc = GetShaderLocation(chroma, "seconds");
+    chroma_rLoc = GetShaderLocation(chroma, "strength");
+
+    SetShaderValue(wave, GetShaderLocation(wave, "size"), &screenSize, SHADER_UNIFORM_VEC2);
+    SetShaderValue(bubbles, bubbles_rLoc, &screenSize, SHADER_UNIFORM_VEC2);
+    SetShaderValue(mosaic, mos_mLoc, &m_vars[0], SHADER_UNIFORM_FLOAT);
+    SetShaderValue(mosaic, mos_sLoc, &FR_flags.aspect_ratio, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(lighting, lighting_aLoc, l_vars, SHADER_UNIFORM_VEC4);
+}
+
+void PR_update_shaders()
+{
+    // Once per logic tick: at 60 frames a second this follows real time.
+    seconds += FR_flags.delta;
+
+    SetShaderValue(wave, secondsLoc, &seconds, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(wave, freqXLoc, &s_vars[0], SHADER_UNIFORM_FLOAT);
+    SetShaderValue(wave, freqYLoc, &s_vars[1], SHADER_UNIFORM_FLOAT);
+    SetShaderValue(wave, ampXLoc, &s_vars[2], SHADER_UNIFORM_FLOAT);
+    SetShaderValue(wave, ampYLoc, &s_vars[3], SHADER_UNIFORM_FLOAT);
+    SetShaderValue(wave, speedXLoc, &s_vars[4], SHADER_UNIFORM_FLOAT);
+    SetShaderValue(wave, speedYLoc, &s_vars[5], SHADER_UNIFORM_FLOAT);
+
+    SetShaderValue(bubbles, bubbles_sLoc, &seconds, SHADER_UNIFORM_FLOAT);
+
+    // The scroll drifts 1/512 of its texture every ten ticks.
+    __scroll += 1;
+    if (__scroll > 9) {
+        __scroll = 0;
+        scroll_vars[0] += 0.001953125f;
+    }
+    SetShaderValue(scroll, off_xLoc, &scroll_vars[0], SHADER_UNIFORM_FLOAT);
+    SetShaderValue(scroll, off_yLoc, &scroll_vars[1], SHADER_UNIFORM_FLOAT);
+
+    SetShaderValue(mosaic, mos_mLoc, &m_vars[0], SHADER_UNIFORM_FLOAT);
+
+    SetShaderValue(glow, glow_sLoc, &glow_str, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(glow, glow_tLoc, &glow_tint, SHADER_UNIFORM_VEC4);
+
+    SetShaderValue(fog, fog_timeLoc, &seconds, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(fog, fog_tsLoc, &fog_tint_str, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(fog, fog_bsLoc, &fog_blend_str, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(fog, fog_tLoc, &fog_tint, SHADER_UNIFORM_VEC4);
+
+    SetShaderValue(chroma, chroma_sLoc, &seconds, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(chroma, chroma_rLoc, &demo_vars.smash_insanity, SHADER_UNIFORM_FLOAT);
+}

@@ -1,0 +1,60 @@
+// The shader set: GLSL sources, the shader globals, their uniform locations and
+// the uniform values set centrally once per logic tick.
+#pragma once
+#include "PROJECT.h"
+
+// Fragment shader sources (GLSL 3.30, raylib's default vertex shader).
+extern const char* shader_crt;
+extern const char* shader_wave;
+extern const char* shader_mosaic;
+extern const char* shader_chroma;
+extern const char* shader_glow;
+extern const char* shader_bloom;
+extern const char* shader_scroll_xy;
+extern const char* shader_v_clip;
+extern const char* shader_blend;
+extern const char* shader_edge_fade;
+extern const char* shader_noise_fog;
+extern const char* shader_bubbles;
+
+extern Shader crt, lighting, fog, edge_fade, wave, glow, scroll, mosaic, v_clip, bloom, blend, bubbles, chroma;
+
+// Uniform locations: crt "sizea"; wave "secondes", "freqX" ... "speedY"; scroll
+// "offset_x", "offset_y"; mosaic "mosaic_size" (mos_mLoc) and "aspect"
+// (mos_sLoc); blend, glow "tint" (_t) and "str" (_s); v_clip "cutoff"; fog
+// "tint_strength", "blend_strength", "time", "tint"; lighting "viewPos" (_v) and
+// "ambient" (_a); bubbles "seconds" (_s) and "resolution" (_r); chroma "seconds"
+// (_s) and "strength" (_r). -1 where a shader does not use the uniform.
+extern int crt_sLoc;
+extern int secondsLoc, freqXLoc, freqYLoc, ampXLoc, ampYLoc, speedXLoc, speedYLoc;
+extern int off_xLoc, off_yLoc;
+extern int mos_mLoc, mos_sLoc;
+extern int blend_tLoc, blend_sLoc;
+extern int glow_tLoc, glow_sLoc;
+extern int v_clip_cLoc;
+extern int fog_tsLoc, fog_bsLoc, fog_timeLoc, fog_tLoc;
+extern int lighting_vLoc, lighting_aLoc;
+extern int bubbles_sLoc, bubbles_rLoc;
+extern int chroma_sLoc, chroma_rLoc;
+
+// Uniform values.
+extern float seconds;        // shared shader clock
+extern Vector2 screenSize;   // wave "size", bubbles "resolution"
+extern float s_vars[6];      // wave freqX, freqY, ampX, ampY, speedX, speedY (every tick)
+extern float h_vars[6];      // wave values of the horizontal roll
+extern float m_vars[6];      // mosaic size (element 0)
+extern float l_vars[4];      // lighting ambient
+extern float glow_str;
+extern Vector4 glow_tint;
+extern float fog_blend_str, fog_tint_str;
+extern Vector4 fog_tint;
+extern float scroll_vars[2]; // scroll offset_x, offset_y
+extern int __scroll;         // ticks toward the next scroll advance
+
+// Builds every shader (start-up); the lighting pair from "shaders/lighting.vs"
+// and "shaders/lighting.fs".
+void PR_load_shaders();
+// Looks up every uniform location and sets the fixed values.
+void PR_init_shaders();
+// The per-tick uniform updates.
+void PR_update_shaders();
