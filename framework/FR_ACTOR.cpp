@@ -10,6 +10,15 @@ int sorted[FR_MAX_ACTORS];
 float sort_val[FR_MAX_ACTORS];
 Texture2D placeholder;
 
+// Until the first sort the drawing order is empty.
+static const bool order_cleared = [] {
+    for (int i = 0; i < FR_MAX_ACTORS; ++i) {
+        sorted[i] = -1;
+        sort_val[i] = -1.0f;
+    }
+    return true;
+}();
+
 // Bad references already logged, one bit per FR_ref_kind, per actor.
 static unsigned char bad_ref_logged[FR_MAX_ACTORS];
 
