@@ -75,6 +75,16 @@ void BM_SnapshotAndSort(benchmark::State& state)
 }
 BENCHMARK(BM_SnapshotAndSort)->Unit(benchmark::kMicrosecond);
 
+void BM_SnapshotOnly(benchmark::State& state)
+{
+    populate();
+    for (auto _ : state) {
+        FR_take_snapshot();
+        benchmark::DoNotOptimize(snapshot[LIVE].pos.x);
+    }
+}
+BENCHMARK(BM_SnapshotOnly)->Unit(benchmark::kMicrosecond);
+
 void BM_SnapshotSortDraw(benchmark::State& state)
 {
     if (!IsWindowReady()) {

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "PROJECT.h"
+#include "raymath.h"
 
 Vector2 ANGLE;
 Vector4 blend_tint;
@@ -41,8 +42,19 @@ int check_ingame_spawn_on_destruct(int who)
     return who;
 }
 
+// GetWorldToScreen2D with the camera's matrix made once per frame rather than
+// once per actor.
+static Vector2 flat_to_screen(float x, float y, const Matrix& view)
+{
+    const Vector3 p = Vector3Transform(Vector3{x, y, 0.0f}, view);
+    return Vector2{p.x, p.y};
+}
+
 void ingame_sort_prep()
 {
+    const Matrix scene_view = GetCameraMatrix2D(camera_2d);
+    const Matrix plain_view = GetCameraMatrix2D(no_camera);
+
     // Followers take the followed actor's position and sit at its latest
     // screen position plus their offset.
     for (int i = 0; i < FR_MAX_ACTORS; ++i) {
@@ -62,7 +74,7 @@ void ingame_sort_prep()
             if (s.projection != 0) {
                 PR_alt_projection(i, demo_vars.meow_sequencer, 1.0f);
             } else {
-                if (placed_here) s.scr_p = GetWorldToScreen2D(Vector2{s.pos.x, s.pos.y - s.pos.z}, camera_2d);
+                if (placed_here) s.scr_p = flat_to_screen(s.pos.x, s.pos.y - s.pos.z, scene_view);
                 s.scale *= camera_2d.zoom;
             }
         } else {
@@ -72,7 +84,7 @@ void ingame_sort_prep()
         }
         // Type-666 actors of the fighting-game stage ignore the scene camera.
         if (PR_flags.demo_stage == 14 && s.type == 666)
-            s.scr_p = GetWorldToScreen2D(Vector2{s.pos.x, s.pos.y - s.pos.z}, no_camera);
+            s.scr_p = flat_to_screen(s.pos.x, s.pos.y - s.pos.z, plain_view);
         if (s.oriented != -1 && FR_valid_ref(i, s.oriented, FR_MAX_ACTORS, FR_REF_ORIENTED, "oriented")) {
             const Vector2 o = snapshot[s.oriented].scr_p;
             s.s_angle = FR_2d_angle_360_f(o.x, o.y, s.scr_p.x, s.scr_p.y);
