@@ -25,8 +25,10 @@ struct GenRand {
 Blob png_bytes(const Image& image);  // RGBA PNG; the image is not unloaded
 // Interleaved float samples in -1..1 (clipped), 16-bit PCM RIFF WAV.
 Blob wav_bytes(const std::vector<float>& samples, int channels, int rate);
-// Interleaved float samples in -1..1, MP3 through LAME (44.1 kHz expected).
-Blob mp3_bytes(const std::vector<float>& samples, int channels, int rate, int kbps = 160);
+// Interleaved float samples in -1..1, MP3 through LAME (44.1 kHz expected),
+// with LAME's info tag so decoders play exactly these samples. A looping sound
+// is encoded with its wrap-around so its seam is coded as if it went on.
+Blob mp3_bytes(const std::vector<float>& samples, int channels, int rate, int kbps = 160, bool loop = false);
 
 // --- bitmap-font sheets ------------------------------------------------------
 // Packs glyph images (all the same height, first one the space character) into

@@ -1,54 +1,132 @@
-// Music, dialog, sound effects and the loose boot sound and effect forms.
+// Music, dialog, sound effects and the loose boot sound and effect forms: the
+// producers the entry table calls. The work itself lives in gen_audio_*.cpp.
+// All audio entries are made on one thread (the speech engine is not re-entrant).
+#include "gen_audio.h"
+
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "assetgen.h"
+namespace {
 
-Blob gen_test_tone() { return placeholder_tone_mp3(4.0, 1000.0); }
+double g_audio_seconds = 0.0;
 
-Blob gen_sound_effect(int index)
+// Times one producer; the generator prints the sum once all audio is made.
+// With TELEMURK_AUDIO_TIMES set, each producer's own time is printed too.
+// The figure is the audio thread's own processor time, so a busy machine does
+// not inflate it.
+double thread_seconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+struct AudioTimer {
+    const char* what;
+    double t0 = thread_seconds();
+    explicit AudioTimer(const char* name) : what(name) {}
+    ~AudioTimer()
+    {
+        const double s = thread_seconds() - t0;
+        audio_time_add(s);
+        if (std::getenv("TELEMURK_AUDIO_TIMES")) fprintf(stderr, "assetgen: %-24s %6.2f s\n", what, s);
+    }
+};
+
+const char* effect_name(int index)
 {
     switch (index) {
-    case 68: return placeholder_tone_mp3(1.4, 600.0);  // bubbles
-    case 119: case 120: case 121: case 122: case 123: case 124: case 125:
-        return placeholder_tone_wav(0.5, 300.0 + index);
-    default: return placeholder_tone_mp3(0.5, 400.0 + index);
+    case 67: return "bubble_pop.mp3";
+    case 68: return "bubbles.mp3";
+    case 69: return "cart_insert.mp3";
+    case 70: return "console_switch_on.mp3";
+    case 104: return "game_start.mp3";
+    case 119: return "pop_up_tentacle.wav";
+    case 120: return "8.wav";
+    case 121: return "081.wav";
+    case 122: return "intro_1.wav";
+    case 123: return "intro_2.wav";
+    case 124: return "intro_3.wav";
+    case 125: return "intro_4.wav";
+    default: return "effect.mp3";
     }
 }
 
-Blob gen_dialog(int index)
+bool write_bytes(const std::filesystem::path& path, const Blob& b)
 {
-    return placeholder_tone_mp3(2.0, 200.0 + index);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+void audio_time_add(double seconds) { g_audio_seconds += seconds; }
+double audio_time_total() { return g_audio_seconds; }
+
+Blob finish_music(const std::string& name, const Stereo& s, bool loop)
+{
+    keep_wav(name, interleave(s), 2);
+    return mp3_bytes(interleave(s), 2, SR, 192, loop);
+}
+
+Blob finish_mp3_mono(const std::string& name, const Mono& m)
+{
+    keep_wav(name, m, 1);
+    return mp3_bytes(m, 1, SR, 128);
+}
+
+Blob finish_wav(const std::string& name, const Mono& m)
+{
+    keep_wav(name, m, 1);
+    return wav_bytes(m, 1, SR);
+}
+
+Blob gen_test_tone()
+{
+    AudioTimer timer("test_tone.mp3");
+    return finish_music("test_tone.mp3", compose_test_tone(), true);
 }
 
 Blob gen_music(int index)
 {
-    // Lengths each track must at least play for.
-    double seconds = 30.0;
-    switch (index) {
-    case 105: seconds = 28.0; break;
-    case 106: seconds = 5.0; break;
-    case 107: seconds = 3.0; break;
-    case 108: seconds = 34.0; break;
-    case 109: seconds = 16.0; break;
-    case 110: seconds = 30.0; break;
-    case 111: seconds = 25.0; break;
-    case 112: seconds = 58.0; break;
-    case 113: seconds = 20.0; break;
-    case 114: seconds = 56.0; break;
-    case 115: seconds = 7.5; break;
-    case 116: seconds = 65.0; break;
-    case 117: seconds = 91.0; break;
-    case 118: seconds = 30.0; break;
-    default: break;
-    }
-    return placeholder_tone_mp3(seconds, 110.0 + index);
+    const MusicSpec* spec = music_spec(index);
+    if (!spec) return {};
+    AudioTimer timer(spec->name);
+    return finish_music(spec->name, compose_music(index), spec->loop);
+}
+
+Blob gen_dialog(int index)
+{
+    const DialogSpec* spec = dialog_spec(index);
+    if (!spec) return {};
+    AudioTimer timer(spec->name);
+    return finish_mp3_mono(spec->name, speak_dialog(index));
+}
+
+Blob gen_sound_effect(int index)
+{
+    const char* name = effect_name(index);
+    AudioTimer timer(name);
+    const Mono m = make_effect(index);
+    const std::string n = name;
+    if (n.size() > 4 && n.compare(n.size() - 4, 4, ".wav") == 0) return finish_wav(name, m);
+    return finish_mp3_mono(name, m);
 }
 
 void gen_loose_audio(const std::string& data_dir)
 {
-    std::filesystem::create_directories(data_dir + "/sfx");
-    const Blob boot = placeholder_tone_wav(0.8, 220.0);
-    std::ofstream(data_dir + "/sfx/8.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(boot.data()), static_cast<std::streamsize>(boot.size()));
+    AudioTimer* timer = new AudioTimer("sfx/8.wav and forms");
+    const std::filesystem::path sfx = std::filesystem::path(data_dir) / "sfx";
+    std::filesystem::create_directories(sfx);
+    const Mono boot = make_boot_sound();
+    keep_wav("sfx_8.wav", boot, 1);
+    if (!write_bytes(sfx / "8.wav", wav_bytes(boot, 1, SR)))
+        fprintf(stderr, "assetgen: cannot write %s\n", (sfx / "8.wav").string().c_str());
+    const int forms = write_forms(data_dir);
+    delete timer;
+    printf("assetgen: audio generated in %.2f s of processor time on one thread (%d effect forms)\n", audio_time_total(), forms);
 }

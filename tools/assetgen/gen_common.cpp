@@ -1,5 +1,3 @@
-#include <lame/lame.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -75,38 +73,6 @@ Blob wav_bytes(const std::vector<float>& samples, int channels, int rate)
         put_u16(b, static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0f))));
     }
     return b;
-}
-
-Blob mp3_bytes(const std::vector<float>& samples, int channels, int rate, int kbps)
-{
-    lame_global_flags* gf = lame_init();
-    lame_set_in_samplerate(gf, rate);
-    lame_set_out_samplerate(gf, rate);
-    lame_set_num_channels(gf, channels);
-    lame_set_mode(gf, channels == 1 ? MONO : JOINT_STEREO);
-    lame_set_brate(gf, kbps);
-    lame_set_quality(gf, 3);
-    lame_init_params(gf);
-
-    const int frames = static_cast<int>(samples.size() / channels);
-    std::vector<float> left(frames), right(frames);
-    for (int i = 0; i < frames; ++i) {
-        left[i] = std::clamp(samples[i * channels], -1.0f, 1.0f);
-        right[i] = channels > 1 ? std::clamp(samples[i * channels + 1], -1.0f, 1.0f) : left[i];
-    }
-    Blob out;
-    const int chunk = 8192;
-    std::vector<unsigned char> buffer(static_cast<size_t>(1.25 * chunk + 7200));
-    for (int pos = 0; pos < frames; pos += chunk) {
-        const int n = std::min(chunk, frames - pos);
-        const int bytes = lame_encode_buffer_ieee_float(gf, left.data() + pos, right.data() + pos, n, buffer.data(),
-                                                        static_cast<int>(buffer.size()));
-        if (bytes > 0) out.insert(out.end(), buffer.begin(), buffer.begin() + bytes);
-    }
-    const int bytes = lame_encode_flush(gf, buffer.data(), static_cast<int>(buffer.size()));
-    if (bytes > 0) out.insert(out.end(), buffer.begin(), buffer.begin() + bytes);
-    lame_close(gf);
-    return out;
 }
 
 Image build_font_sheet(const std::vector<Image>& glyphs, int max_width)

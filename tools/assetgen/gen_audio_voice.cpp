@@ -1,0 +1,326 @@
+// The voices: the possessed television and the quiz host, spoken by
+// libespeak-ng into a buffer and then processed. The television comes through
+// a haunted set: an octave-down shadow under the voice, ring modulation, a
+// small speaker's band, hum and crackle, and a slap of echo in a small room.
+// The host is bright and cheesy, straight out of a studio.
+//
+// A line may hold pauses written " | 1.5 | " (seconds), to land its phrases
+// near the captions they go with. Each line must end before its stage's next
+// dialog cue: when it comes out too long it is spoken faster until it fits.
+#include <espeak-ng/speak_lib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "gen_audio.h"
+
+namespace {
+
+// Entry, name, sample slot, stage, cue count, longest length (s), line, voice.
+// The longest length keeps each clip clear of the stage's next dialog cue (or
+// the stage's end), or within the length the cue table allows, whichever is less.
+const DialogSpec k_dialog[] = {
+    {71, "dialog_02_01.mp3", 20, 2, 100, 10.0, "Heh heh heh. Another one. | 0.4 | Go on, then. Put it in.", 0},
+    {72, "dialog_03_01.mp3", 30, 3, 1000, 10.0, "Ahh, sunshine. | 0.3 | Here, let me turn that up for you.", 0},
+    {73, "dialog_04_01.mp3", 40, 4, 1000, 6.3, "Loading. Loading. Still loading. | 0.3 | Oh, come on! Press play on tape already!", 0},
+    {74, "dialog_04_02.mp3", 41, 4, 2300, 4.3, "Ugh. I hated these loading screens.", 0},
+    {75, "dialog_05_01.mp3", 50, 5, 3300, 8.0, "Scrollers? Really? | 0.4 | Hold on. Let me switch on the captions, so you can read my thoughts.", 0},
+    {76, "dialog_06_01.mp3", 60, 6, 500, 16.5,
+     "A spiral tunnel. How original. | 2.0 | You people are total lamers. | 3.0 | Wise up. This demo is total shite.", 0},
+    {77, "dialog_06_02.mp3", 61, 6, 4000, 4.8, "I'm getting out of here. Next channel!", 0},
+    {78, "dialog_07_01.mp3", 70, 15, 300, 7.3, "Cats. In a desert. | 0.4 | Get me out of this awful production!", 0},
+    {79, "dialog_07_02.mp3", 71, 15, 1800, 7.8, "Hey, you! Yes, you. | 0.3 | Does this look like a normal TV to you?", 0},
+    {80, "dialog_07_03.mp3", 72, 15, 3400, 5.3, "Normal TVs don't talk back. | 0.3 | Think about it.", 0},
+    {81, "dialog_07_04.mp3", 73, 15, 4500, 7.3, "Oh, really? | 0.3 | You don't believe me? Fine. I'll prove your TV is possessed.", 0},
+    {82, "dialog_07_05.mp3", 74, 7, 1900, 3.3, "Ah, Latin. Much better.", 0},
+    {83, "dialog_07_06.mp3", 75, 7, 2600, 7.8, "Now do you get it? | 0.6 | Wait. What are you doing? Are you trying to exorcise me?", 0},
+    {84, "dialog_07_07.mp3", 76, 7, 4200, 5.8, "Ha! What kind of Latin is that? That's a pizza menu!", 0},
+    {85, "dialog_07_08.mp3", 77, 7, 5400, 5.8, "Pepperoni is not a prayer. | 0.3 | They're not the same!", 0},
+    {86, "dialog_07_09.mp3", 78, 7, 6600, 19.0,
+     "Here's the deal. I'm stuck in a Glim demo. | 0.5 | They have been making these since the nineties. "
+     "They still think a scroller is cutting edge. Their last demo set fire to the party hall. | 0.4 | "
+     "These people grew up eating lead paint chips. | 0.5 | Now get me the hell out of here, or I'm forcing you "
+     "to watch boring stuff, for all eternity!", 0},
+    {87, "dialog_07_10.mp3", 79, 7, 10500, 4.8, "Fine. Have it your way. Enjoy the boring stuff.", 0},
+    {88, "dialog_08_01.mp3", 80, 8, 2000, 9.8, "Trees. Lovely, lovely trees. | 0.4 | I did warn you about the boring stuff.", 0},
+    {89, "dialog_10_01.mp3", 101, 10, 800, 16.0,
+     "Good evening, and welcome to Geo Party! The quiz where every answer is a shape, and every prize is imaginary! "
+     "| 0.3 | Let's meet tonight's contestants!", 1},
+    {90, "dialog_10_02.mp3", 102, 10, 4100, 13.0,
+     "Question two, for four thousand points! Complete this sentence. This demo is... | 0.8 | "
+     "Oh, come on, everybody knows this one! The answer is: lame!", 1},
+    {91, "dialog_10_03.mp3", 103, 10, 6800, 10.8, "Ooh, I'm so sorry, that is wrong! You lose all your points. | 0.3 | Security!", 1},
+    {92, "dialog_10_04.mp3", 104, 10, 9000, 10.3,
+     "Oh dear, oh dear! Twelve thousand points, gone! And our last contestant is sweating bullets. | 0.3 | Stay tuned!", 1},
+    {93, "dialog_10_05.mp3", 105, 10, 0, 8.0, "Don't touch that dial! Geo Party will be right back, after these messages.", 1},
+    {94, "dialog_11_01.mp3", 111, 11, 900, 2.8, "Peekaboo! Tentacle!", 0},
+    {95, "dialog_11_02.mp3", 112, 12, 500, 12.0, "Whoa, really? Tentacles? Now we're talking! | 0.4 | Read the facts. Learn something.", 0},
+    {96, "dialog_11_03.mp3", 113, 12, 3000, 9.0, "Wait for it. | 2.0 | The purple ones are friendly? Whaaat? No way!", 0},
+    {97, "dialog_11_04.mp3", 114, 13, 0, 9.3, "And now, the main event. Rise, my old buddy Dagon! | 0.6 | You know I have his autograph?", 0},
+    {98, "dialog_11_05.mp3", 115, 13, 1900, 22.0,
+     "You know what? | 3.5 | You're not so bad, for a human. | 2.5 | You like tentacles. And my buddy Dagon. | 3.0 | "
+     "But do you like... fighting games?", 0},
+    {99, "dialog_11_06.mp3", 116, 16, 100, 6.8, "Zorblax! My favourite game. | 0.3 | Here, let me set it up for you.", 0},
+    {100, "dialog_14_01.mp3", 141, 14, 2600, 12.0, "Ready to get smacked down? | 0.4 | Come on, hit him! Hit him!", 0},
+    {101, "dialog_14_02.mp3", 142, 14, 8000, 4.8, "Ouch! My grandma dodges better than that!", 0},
+    {102, "dialog_14_03.mp3", 143, 14, 9000, 10.0, "Oh yeah? | 2.0 | Well... your mom!", 0},
+    {103, "dialog_14_04.mp3", 144, 14, 11700, 10.0, "Ha! You suck! | 0.3 | Again! Again!", 0},
+};
+
+// --- speech engine ------------------------------------------------------------------------------
+std::vector<short>* g_pcm = nullptr;
+int g_rate = 0;
+
+int on_synth(short* wav, int samples, espeak_EVENT*)
+{
+    if (wav && samples > 0 && g_pcm) g_pcm->insert(g_pcm->end(), wav, wav + samples);
+    return 0;
+}
+
+bool engine_ready()
+{
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        g_rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
+        if (g_rate > 0) espeak_SetSynthCallback(on_synth);
+        else fprintf(stderr, "assetgen: the speech engine did not start; dialog will be silent\n");
+    }
+    return g_rate > 0;
+}
+
+struct VoiceSet {
+    const char* language;
+    int pitch, range, wpm;
+    double tape;  // playback speed of the engine's output: below 1 lowers pitch and formants
+};
+
+const VoiceSet k_voices[2] = {
+    {"en-us", 30, 38, 150, 0.8},   // the television: a slowed, deep, flat voice
+    {"en-us", 68, 95, 175, 1.0},   // the host: high, swooping, quick
+};
+
+// One phrase, spoken at `wpm`, at 44.1 kHz.
+Mono speak_phrase(const std::string& text, const VoiceSet& v, int wpm)
+{
+    if (!engine_ready()) return Mono(SR / 2, 0.0f);
+    std::vector<short> pcm;
+    g_pcm = &pcm;
+    espeak_SetVoiceByName(v.language);
+    // Spoken faster by as much as the tape slows it, so `wpm` is what is heard.
+    espeak_SetParameter(espeakRATE, std::clamp(static_cast<int>(std::lround(wpm / v.tape)), espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
+    espeak_SetParameter(espeakPITCH, v.pitch, 0);
+    espeak_SetParameter(espeakRANGE, v.range, 0);
+    espeak_SetParameter(espeakVOLUME, 100, 0);
+    espeak_SetParameter(espeakWORDGAP, 0, 0);
+    espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    espeak_Synchronize();
+    g_pcm = nullptr;
+    Mono m(pcm.size());
+    for (size_t i = 0; i < pcm.size(); ++i) m[i] = pcm[i] / 32768.0f;
+    // Trim the engine's leading and trailing silence.
+    size_t a = 0, b = m.size();
+    while (a < b && std::fabs(m[a]) < 0.004f) ++a;
+    while (b > a && std::fabs(m[b - 1]) < 0.004f) --b;
+    Mono t(m.begin() + static_cast<long>(a), m.begin() + static_cast<long>(b));
+    return resample(t, g_rate * v.tape, SR);
+}
+
+struct Piece {
+    std::string text;  // empty: a pause
+    double pause = 0;
+};
+
+std::vector<Piece> parse_line(const std::string& line)
+{
+    std::vector<Piece> out;
+    std::stringstream ss(line);
+    std::string part;
+    bool is_pause = false;
+    while (std::getline(ss, part, '|')) {
+        size_t a = part.find_first_not_of(' '), b = part.find_last_not_of(' ');
+        const std::string trimmed = a == std::string::npos ? "" : part.substr(a, b - a + 1);
+        if (is_pause) out.push_back({"", std::atof(trimmed.c_str())});
+        else if (!trimmed.empty()) out.push_back({trimmed, 0});
+        is_pause = !is_pause;
+    }
+    return out;
+}
+
+// Spoken pieces laid end to end, at a rate factor.
+Mono speak_pieces(const std::vector<Piece>& pieces, const VoiceSet& v, double rate)
+{
+    Mono out;
+    for (const Piece& p : pieces) {
+        if (p.text.empty()) {
+            out.insert(out.end(), static_cast<size_t>(p.pause * SR), 0.0f);
+            continue;
+        }
+        const Mono m = speak_phrase(p.text, v, static_cast<int>(std::lround(v.wpm * rate)));
+        out.insert(out.end(), m.begin(), m.end());
+    }
+    return out;
+}
+
+// --- processing -----------------------------------------------------------------------------------------
+// Delay-line pitch shifter: two taps sweep through a window, crossfaded.
+Mono pitch_shift(const Mono& in, double ratio)
+{
+    const double W = 1323.0;  // 30 ms window
+    Mono out(in.size());
+    double ph = 0;
+    const double step = (1.0 - ratio) / W;
+    for (size_t i = 0; i < in.size(); ++i) {
+        double acc = 0;
+        for (int k = 0; k < 2; ++k) {
+            double p = ph + 0.5 * k;
+            p -= std::floor(p);
+            const double d = p * W;
+            const double pos = static_cast<double>(i) - d;
+            if (pos >= 0) {
+                const size_t i0 = static_cast<size_t>(pos);
+                const double fr = pos - i0;
+                const double x = in[i0] + (i0 + 1 < in.size() ? (in[i0 + 1] - in[i0]) * fr : 0.0);
+                const double w = std::sin(PI_D * p);
+                acc += x * w * w;
+            }
+        }
+        out[i] = static_cast<float>(acc);
+        ph += step;
+        ph -= std::floor(ph);
+    }
+    return out;
+}
+
+Mono haunted_set(const Mono& dry, uint32_t seed)
+{
+    const size_t tail = static_cast<size_t>(0.45 * SR);
+    Mono x(dry.size() + tail, 0.0f);
+    std::copy(dry.begin(), dry.end(), x.begin());
+    const Mono down = pitch_shift(x, 0.5);
+    Noise nz(seed);
+    Mono y(x.size());
+    Biquad hp, lp, box, lp2;
+    hp.highpass(120.0, 0.7);
+    lp.lowpass(4500.0, 0.8);
+    lp2.lowpass(5500.0, 0.7);
+    box.peak(1400.0, 1.2, 4.0);
+    double crackle = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double t = static_cast<double>(i) / SR;
+        // The voice with its octave-down shadow, ring-modulated against a slow growl.
+        double v = 0.9 * x[i] + 0.4 * down[i];
+        const double ring = std::sin(TAU * 41.0 * t) * (0.8 + 0.2 * std::sin(TAU * 0.7 * t));
+        v = 0.85 * v + 0.35 * v * ring;
+        v = std::tanh(v * 1.6) / 1.6 * 1.3;
+        v = lp2.run(lp.run(box.run(hp.run(v))));
+        // The set: mains hum and static crackle under the voice.
+        const double hum = 0.004 * (std::sin(TAU * 50 * t) + 0.5 * std::sin(TAU * 150 * t) + 0.3 * std::sin(TAU * 250 * t));
+        if (nz.next() > 0.9985f) crackle = 0.05 * nz.next();
+        crackle *= 0.992;
+        v += hum + crackle + 0.003 * nz.next();
+        y[i] = static_cast<float>(v);
+    }
+    // Slap echo and a small, dark room.
+    Stereo st = mono_to_stereo(y);
+    Delay echo;
+    echo.init(0.11, 0.28, 2500.0, false);
+    Reverb room;
+    room.init(0.45, 0.6, 0.008, 3500.0);
+    for (size_t i = 0; i < st.size(); ++i) {
+        float el, er, rl, rr;
+        echo.process(y[i], y[i], el, er);
+        room.process(y[i], y[i], rl, rr);
+        y[i] = y[i] + 0.35f * el + 0.9f * rl;
+    }
+    return y;
+}
+
+Mono studio_host(const Mono& dry)
+{
+    const size_t tail = static_cast<size_t>(0.35 * SR);
+    Mono x(dry.size() + tail, 0.0f);
+    std::copy(dry.begin(), dry.end(), x.begin());
+    // A touch of doubling for shine, then a bright studio band.
+    const Mono dbl = pitch_shift(x, 1.012);
+    Biquad hp, pres, air, lp;
+    hp.highpass(160.0, 0.7);
+    pres.peak(3000.0, 1.0, 5.0);
+    air.high_shelf(6000.0, 3.0);
+    lp.lowpass(9000.0, 0.7);
+    Mono y(x.size());
+    for (size_t i = 0; i < x.size(); ++i) {
+        double v = 0.85 * x[i] + 0.3 * dbl[i];
+        v = std::tanh(v * 1.5) / 1.5 * 1.3;
+        y[i] = static_cast<float>(lp.run(air.run(pres.run(hp.run(v)))));
+    }
+    Reverb room;
+    room.init(0.55, 0.3, 0.012, 8000.0);
+    for (size_t i = 0; i < y.size(); ++i) {
+        float rl, rr;
+        room.process(y[i], y[i], rl, rr);
+        y[i] = y[i] + 0.6f * rl;
+    }
+    return y;
+}
+
+// Level: compressed so every word carries over the music, RMS near -15 dBFS
+// over the spoken part, peaks held under -1 dBFS.
+void level_voice(Mono& m)
+{
+    Stereo s = mono_to_stereo(m);
+    const double r0 = stereo_rms(s);
+    if (r0 > 0) scale(s, db_to_gain(-20.0) / r0);
+    compress(s, -26.0, 4.0, 0.004, 0.12, false);
+    double e = 0;
+    size_t n = 0;
+    for (float v : s.l)
+        if (std::fabs(v) > 0.01f) {
+            e += static_cast<double>(v) * v;
+            ++n;
+        }
+    if (n) scale(s, db_to_gain(-15.0) / std::sqrt(e / n));
+    limit(s, 0.88, 0.05, false);
+    m = s.l;
+    fade_edges(m, 0.003, 0.05);
+}
+
+}  // namespace
+
+const DialogSpec* dialog_spec(int index)
+{
+    for (const DialogSpec& d : k_dialog)
+        if (d.index == index) return &d;
+    return nullptr;
+}
+
+Mono speak_line(const char* text, int voice, double max_seconds)
+{
+    const VoiceSet& v = k_voices[voice ? 1 : 0];
+    const std::vector<Piece> pieces = parse_line(text);
+    const double tail = voice ? 0.35 : 0.45;
+    double rate = 1.0;
+    Mono dry;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        dry = speak_pieces(pieces, v, rate);
+        const double len = static_cast<double>(dry.size()) / SR + tail;
+        if (len <= max_seconds) break;
+        rate *= std::min(1.35, len / max_seconds * 1.03);
+    }
+    Mono out = voice ? studio_host(dry) : haunted_set(dry, static_cast<uint32_t>(std::strlen(text)));
+    level_voice(out);
+    const size_t cap = static_cast<size_t>(max_seconds * SR);
+    if (out.size() > cap) {
+        out.resize(cap);
+        fade_edges(out, 0.0, 0.08);
+    }
+    return out;
+}
+
+Mono speak_dialog(int index)
+{
+    const DialogSpec* d = dialog_spec(index);
+    if (!d) return Mono(SR, 0.0f);
+    return speak_line(d->line, d->voice, d->max_seconds);
+}
