@@ -59,7 +59,9 @@ struct FloatField {
 };
 
 constexpr FloatField float_fields[] = {
-    {"sound_vol", nullptr, 0.0f, 1.0f},
+    // The output stage clips at full scale, so a loud effect may go past 1;
+    // 16 already clips nearly every sample.
+    {"sound_vol", nullptr, 0.0f, 16.0f},
     {"base_freq", &FM_form::base_freq, 0.0f, 1.0f},
     {"freq_limit", &FM_form::freq_limit, 0.0f, 1.0f},
     {"freq_ramp", &FM_form::freq_ramp, -1.0f, 1.0f},

@@ -324,3 +324,31 @@ TEST(AudioAssets, EffectFormsAreVersion102WithSaneValues)
 }
 
 }  // namespace
+
+namespace {
+
+// The forms as the program hears them: every generated form goes through the
+// program's own synthesizer without a warning and reaches a clear level.
+TEST(AudioAssets, EffectFormsRenderThroughTheProgramsSynthesizer)
+{
+    const int slots[] = {11, 12, 200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215};
+    std::vector<unsigned char> wav(44 + 2 * 44100 * 8);
+    for (int slot : slots) {
+        char name[16];
+        snprintf(name, sizeof name, "%03d.sfs", slot);
+        SCOPED_TRACE(name);
+        const std::vector<unsigned char> b = read_all(data_dir() / "sfx" / name);
+        LogCapture capture;
+        FM_reset_form();
+        ASSERT_TRUE(FM_parse_form(b.data(), static_cast<int>(b.size()), name));
+        const int size = FM_render_wav(wav.data(), static_cast<int>(wav.size()));
+        EXPECT_EQ(capture.lines().size(), 0u) << capture.text();
+        ASSERT_GT(size, 44 + 2 * 441);  // at least 10 ms
+        int loudest = 0;
+        for (int i = 44; i + 1 < size; i += 2)
+            loudest = std::max(loudest, std::abs(static_cast<int>(static_cast<int16_t>(wav[i] | wav[i + 1] << 8))));
+        EXPECT_GT(loudest / 32768.0, 0.3);
+    }
+}
+
+}  // namespace

@@ -343,7 +343,7 @@ TEST_F(Synth, OutOfRangeValuesAreClampedAndRenderBounded)
     EXPECT_EQ(form.lpf_freq, 0.0f);
     EXPECT_EQ(form.arp_speed, 0.0f);
     EXPECT_EQ(form.wave_type, 3);
-    EXPECT_EQ(fm.sound_vol, 1.0f);
+    EXPECT_EQ(fm.sound_vol, 16.0f);
     EXPECT_TRUE(form.filter_on);
     const std::string text = log_.text();
     EXPECT_NE(text.find("[ WARNING ] : FM form sfx/200.sfs: env_attack = "), std::string::npos) << text;

@@ -27,7 +27,7 @@ void check_form()
 {
     const FM_form& f = form;
     require(f.wave_type >= 0 && f.wave_type <= 3);
-    require(in_range(fm.sound_vol, 0.0f, 1.0f));
+    require(in_range(fm.sound_vol, 0.0f, 16.0f));
     for (float v : {f.base_freq, f.freq_limit, f.duty, f.vib_strength, f.vib_speed, f.vib_delay, f.env_attack,
                     f.env_sustain, f.env_decay, f.env_punch, f.lpf_resonance, f.lpf_freq, f.hpf_freq, f.repeat_speed,
                     f.arp_speed})
