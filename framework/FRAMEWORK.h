@@ -41,6 +41,7 @@ struct FR_flags_struct {
     float timing_leftover; // soft-timer clock: fractional step carried over
     int last_updates;      // soft-timer steps run this frame
     int run_hours, run_mins, run_secs, run_ms;  // running time from timer 147
+    int debug_actor;       // slot whose drawing is logged and outlined, -1 = none
 };
 
 // One soft timer.
@@ -150,6 +151,114 @@ struct FR_rand_struct {
     uint64_t s0, s1, s2, s3;
 };
 
+// One attack or vulnerability rectangle of an actor.
+struct FR_hitbox_struct {
+    bool active;
+    int advanced;              // 1 advanced attack, 0 basic (2 grenade)
+    int priority;
+    int owner;                 // slot of the owning actor, -1 none
+    int lifespan;              // ticks left
+    int facing;                // owner's facing when the box was set
+    unsigned int time_stamp;   // tick counter when set
+    float power;
+    Rectangle area;            // relative to the owner, unscaled sprite pixels
+};
+
+// One sprite actor of the pool. Logic writes `actors`; drawing reads `snapshot`,
+// which carries only the fields drawing needs (see FR_take_snapshot).
+struct FR_actor_struct {
+    Vector3 pos;               // x right, y down the screen (depth), z height
+    Vector3 path;              // per-tick displacement; a fighter's velocity
+    Vector3 target;
+    Vector2 scr_p;             // screen position, computed on the snapshot
+    Vector2 scr_s;             // second projected point, computed on the snapshot
+    Texture2D tex;             // sprite sheet
+    FR_hitbox_struct hit_box;
+    FR_hitbox_struct contact_box;
+    Color tint;
+    int timer;                 // free counter for scene logic
+    bool active;               // drawn and sorted
+    bool ethereal;
+    bool two_pass;
+    bool shadow;               // cell (0, 0) drawn under the actor
+    bool horizon_fade;         // fades out near the top of the screen
+    bool invert_collision;
+    bool fbo;                  // tex is a render target (stored upside down)
+    bool scalable;             // shrinks toward the top of the screen
+    int projection;            // 0 normal, 1 fixed scale, other: pseudo-3D
+    int sheet;
+    int owner;                 // slot this actor belongs to, -1 none
+    int id;                    // free index (a letter, a tentacle number)
+    int type;                  // 0 = free slot
+    int team;
+    int lives;
+    int mode;                  // 0 invisible, 1 normal, 2 glow, 3 subtractive
+    int state;
+    int mass;
+    int model;                 // nonzero: the fighter movement model drives it
+    int hint;
+    int oriented;              // slot this actor turns toward, -1 none
+    int x_jitter;              // ticks of horizontal shaking left
+    int x_offset;              // screen pixels
+    int y_offset;              // for the pseudo-3D projection
+    int origin_y;              // rotation centre shift, sprite pixels
+    int accessory;             // attached actor (a shield), -1 none
+    float s_angle;             // draw rotation, degrees
+    float v_trim;              // bottom clip passed to the clipping shader, 0 off
+    float vertical_offset;     // sprite pixels
+    int abs_x, abs_y, abs_z;
+    int frame_x, frame_y;      // cell drawn
+    int abs_f_x, abs_f_y;      // overriding cell unless abs_f_x is -9999
+    int w, h;                  // cell size in sheet pixels
+    int facing;                // 2 mirrors; fighters: 1 right, 2 left
+    int following;             // slot this actor is glued to, -1 none
+    Vector3 f_offset;          // screen offset from the followed actor
+    float blend;               // opacity 0..1
+    float max_blend;           // opacity multiplier
+    float scale;
+    float scale_mod;           // pseudo-3D scale factor
+    float h_scale;             // horizontal squash; negative mirrors
+    float sunken;              // sprite pixels cut off the bottom
+    int shader[4];             // [0]: 0 none, 2 wave, 3 blend
+    float s_vars[8];           // shader parameters
+    float shield, shield_time;
+    float stun, stun_time;
+    int controller;            // input source (virtual pads)
+    int capture_by_GUI;        // -9999 world pass, 1 interface pass
+    int ignore_floor;
+    int lock_state;
+    int ai_state;
+    int jump_state;
+    int move_state;
+    int ai_tendency[3];
+    int waves[3][3];
+    int inject_b[8];           // button presses injected by the opponent AI
+    int vpad_b[8], vpad_b_r[8];   // virtual buttons and their release latches
+    int inject_d[4];           // directions injected by the opponent AI
+    int vpad_d[4], vpad_d_r[4], vpad_a[4];  // directions, latches, analogue values
+    int vpad_last_d[4];        // double-tap tracker
+    int vpad_double;           // direction of a detected double tap, -1 none
+    float sequencer;           // phase of special draw types
+    float seq_vars[2];
+    float v_angle;             // heading for vector movement, degrees
+    float v_x, v_y, v_z;       // position times 10000
+    float v_comp_x, v_comp_y, v_comp_z;
+    float v_stop_x, v_stop_y, v_stop_z;
+    float v_base;
+    float v_last;
+    float attribs[11];
+    int actions;
+    int move_queue[256][3];
+    int move_depth;
+    bool b_suicide[6];         // destroy the actor when that behaviour ends
+    int self_destruct;         // ticks until destroyed, -1 never
+    int behavior[6];           // behaviour id per slot, 0 empty
+    float b_vars[6][10];
+    int b_delay_max[6], b_delay_cur[6];
+    int anim[16][3];           // cels {frame_x, frame_y, ticks}; 99 loops, 999 ends
+    int standing[16][3];
+};
+
 // One job of the load queue: an archive entry and where its result goes.
 struct FR_queue_entry {
     int type;                   // job type (FR_LOAD_*); -1 = empty
@@ -189,6 +298,9 @@ struct FR_queue_struct {
 #include "FR_INIT.h"
 #include "FR_MUSIC.h"
 #include "FR_SFX.h"
+#include "FR_ACTOR.h"
+#include "FR_BEHAVE.h"
+#include "FR_VPAD.h"
 #include "FR_IRQ_LOAD.h"
 #include "FR_NOISE.h"
 #include "FR_FM_SYNTH.h"

@@ -140,7 +140,8 @@ void FR_clear_variables()
     FR_flags.delta = 0.0f;
     FR_flags.delta_factor = 1.0f;
     FR_flags.timing_leftover = 0.0f;
-    // Actor pool: every slot destroyed here once the pool exists.
+    FR_flags.debug_actor = -1;
+    for (int i = 0; i < FR_MAX_ACTORS; ++i) FR_destroy_actor(i);
 }
 
 int FR_init_video()

@@ -35,6 +35,7 @@ struct PR_flags_struct {
     float camera_orbit;
     bool alt_jump;
     bool title_movement;
+    bool shop_movement;      // with title_movement: team 2 actors stand still
     int rendering_mode;
     int cycle;               // time of day: 0 = day
     float cycle_swap[3];
@@ -48,6 +49,8 @@ struct PR_flags_struct {
 // Per-scene state, in field groups named by scene.
 struct PR_demo_struct {
     int menu_options[9];     // the television settings menu's choices
+    bool tint_hack;          // type-8 actors drawn through the blend shader
+    float meow_sequencer;    // pseudo-3D zoom factor of the desert of cats
     // The fighting game's settings, kept in "zorb.cfg" when it runs alone.
     int zorb_lives;          // 1..5
     int zorb_damage;         // 1..5
@@ -70,6 +73,8 @@ extern PR_demo_struct demo_vars;
 
 #include "PR_MAIN.h"
 #include "PR_IO.h"
+#include "PR_BEHAVE.h"
+#include "PR_HOOKS.h"
 #include "PR_AUDIO.h"
 #include "PR_SHADERS.h"
 #include "PR_LIGHTS.h"

@@ -167,12 +167,12 @@ void PR_main_loop()
 void PR_update_and_render()
 {
     FR_flags.global_speed = 1.0f;
-    // FR_map_vpads(): input into the virtual pads.
+    FR_map_vpads();
     FR_update_timers();
     FR_music_handler();
     PR_sync_audio_tap();
     PR_check_delta_updates();
-    // FR_take_snapshot(): the live actors copied for drawing.
+    FR_take_snapshot();
     PR_render_frame();
 }
 
@@ -223,10 +223,14 @@ void PR_logic_tick()
         if (timer[14].dn) PR_flags.h_hold = -1;
     }
 
+    BE_behavior_handler();
+    check_ingame_movement();
+    check_ingame_general();
+    PR_track_daylight();
     // In this order, as each exists:
-    // BE_behavior_handler(); check_ingame_movement(); check_ingame_general();
-    // PR_track_daylight(); PR_check_channel_logic(); PR_check_cues();
-    // PR_check_people(); PR_check_embers(); PR_check_birbs(); cam_update();
+    // PR_check_channel_logic(); PR_check_cues(); PR_check_people();
+    // PR_check_embers(); PR_check_birbs();
+    cam_update();
     PR_update_shaders();
     // PR_update_popups(); PR_update_captions();
     // check_textbox();

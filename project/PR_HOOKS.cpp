@@ -1,0 +1,333 @@
+#include <cmath>
+
+#include "PROJECT.h"
+#include "raymath.h"
+
+Vector2 ANGLE;
+Vector4 blend_tint;
+
+static bool slot_ok(int slot)
+{
+    return slot >= 0 && slot < FR_MAX_ACTORS;
+}
+
+// ---------------------------------------------------------------------------
+// Pseudo-3D projection
+
+void PR_alt_projection(int who, float adjust_factor, float /*y_shift*/)
+{
+    if (!slot_ok(who)) return;
+    FR_actor_struct& s = snapshot[who];
+    if (adjust_factor < 0.4f) {
+        s.scr_p = Vector2{4000.0f, 1000.0f};
+        return;
+    }
+    const float sw = static_cast<float>(FR_flags.screen_w), sh = static_cast<float>(FR_flags.screen_h);
+    const float scale = 5.0f - s.pos.z * 0.0075f;
+    s.scr_p.x = s.pos.x + 2.0f * scale * (s.pos.x - sw * 0.5f);
+    s.scale = s.scale_mod * scale;
+    s.scr_p.y = sh - static_cast<float>(s.h) * (s.scale_mod * scale) - (s.pos.y - static_cast<float>(s.y_offset)) * scale -
+                s.pos.z;
+    if (adjust_factor != 0.0f) {
+        s.scr_p.y += FR_rescale(adjust_factor, 0.5f, 1.0f, sh - s.scr_p.y, 0.0f);
+        s.scr_p.y += 400.0f * (1.0f - adjust_factor);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Hooks of the actor pool
+
+int check_ingame_spawn_on_destruct(int who)
+{
+    return who;
+}
+
+// GetWorldToScreen2D with the camera's matrix made once per frame rather than
+// once per actor.
+static Vector2 flat_to_screen(float x, float y, const Matrix& view)
+{
+    const Vector3 p = Vector3Transform(Vector3{x, y, 0.0f}, view);
+    return Vector2{p.x, p.y};
+}
+
+void ingame_sort_prep()
+{
+    const Matrix scene_view = GetCameraMatrix2D(camera_2d);
+    const Matrix plain_view = GetCameraMatrix2D(no_camera);
+
+    // Followers take the followed actor's position and sit at its latest
+    // screen position plus their offset.
+    for (int i = 0; i < FR_MAX_ACTORS; ++i) {
+        FR_actor_struct& s = snapshot[i];
+        if (s.type == 0 || !s.active || s.following == -1) continue;
+        if (!FR_valid_ref(i, s.following, FR_MAX_ACTORS, FR_REF_FOLLOWING, "following")) continue;
+        const FR_actor_struct& f = snapshot[s.following];
+        s.pos = f.pos;
+        s.scr_p = Vector2{f.scr_p.x + s.f_offset.x, f.scr_p.y + s.f_offset.y};
+    }
+
+    for (int i = 0; i < FR_MAX_ACTORS; ++i) {
+        FR_actor_struct& s = snapshot[i];
+        if (s.type == 0 || !s.active) continue;
+        const bool placed_here = s.following == -1 || s.type == 50;
+        if (!FR_flags.actor_cam_3D || s.type == 666) {
+            if (s.projection != 0) {
+                PR_alt_projection(i, demo_vars.meow_sequencer, 1.0f);
+            } else {
+                if (placed_here) s.scr_p = flat_to_screen(s.pos.x, s.pos.y - s.pos.z, scene_view);
+                s.scale *= camera_2d.zoom;
+            }
+        } else {
+            const Vector3 world{s.pos.x, s.pos.z, s.pos.y};  // height is the world's up axis
+            if (placed_here) s.scr_p = GetWorldToScreenEx(world, camera, FR_flags.screen_w, FR_flags.screen_h);
+            s.scr_s = GetWorldToScreenEx(world, camera, s.w, s.h);
+        }
+        // Type-666 actors of the fighting-game stage ignore the scene camera.
+        if (PR_flags.demo_stage == 14 && s.type == 666)
+            s.scr_p = flat_to_screen(s.pos.x, s.pos.y - s.pos.z, plain_view);
+        if (s.oriented != -1 && FR_valid_ref(i, s.oriented, FR_MAX_ACTORS, FR_REF_ORIENTED, "oriented")) {
+            const Vector2 o = snapshot[s.oriented].scr_p;
+            s.s_angle = FR_2d_angle_360_f(o.x, o.y, s.scr_p.x, s.scr_p.y);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Drawing one actor
+
+void PR_blend_helper(Texture2D source, Rectangle rect_s, Rectangle rect_d, Vector2 origin, float angle, Color tint)
+{
+    const float d = static_cast<float>(FR_flags.pixel_size);
+    const Vector2 offsets[5] = {{0.0f, 0.0f}, {-d, 0.0f}, {0.0f, -d}, {d, 0.0f}, {0.0f, d}};
+    for (const Vector2& o : offsets) {
+        Rectangle r = rect_d;
+        r.x += o.x;
+        r.y += o.y;
+        DrawTexturePro(source, rect_s, r, origin, angle, tint);
+    }
+}
+
+// A shader that was never built (id 0) must not be bound: raylib would draw
+// through a shader without locations.
+static void begin_shader(Shader shader)
+{
+    if (IsShaderValid(shader)) BeginShaderMode(shader);
+}
+
+static void log_debug_actor(int slot, const FR_actor_struct& s)
+{
+    log("Actor %d, w = %d, h = %d, type = %d", slot, s.w, s.h, s.type);
+    log("--> scr_p_x/y = %f, %f", static_cast<double>(s.scr_p.x), static_cast<double>(s.scr_p.y));
+    log("--> scr_s_x/y = %f, %f", static_cast<double>(s.scr_s.x), static_cast<double>(s.scr_s.y));
+    log("--> scale = %f, blend = %f", static_cast<double>(s.scale), static_cast<double>(s.blend));
+    log("--> x/y/z = %f, %f, %f", static_cast<double>(s.pos.x), static_cast<double>(s.pos.y),
+        static_cast<double>(s.pos.z));
+    log("");
+}
+
+// The sprite itself: opacity, scale, sinking, squash, shadow, cell, shaders
+// and drawing mode.
+static void draw_ordinary(int slot, const FR_actor_struct& s)
+{
+    const float ps = static_cast<float>(FR_flags.pixel_size);
+    int sh = s.fbo ? -s.h : s.h;  // render targets are stored upside down
+
+    float fade = s.blend;
+    if (s.horizon_fade && s.scr_p.y <= 61.0f * ps) fade = std::fmax(0.0f, (s.scr_p.y - 26.0f * ps) / (26.0f * ps));
+    fade *= s.max_blend;
+
+    float scale;
+    if (s.projection == 1) {
+        scale = s.scale;
+    } else {
+        const float k = s.scalable ? FR_rescale(s.scr_p.y, 0.0f, 179.0f * ps, 0.25f, 1.0f) : 1.0f;
+        scale = (ps + 1.0f) * k * s.scale;
+    }
+
+    const float w = static_cast<float>(s.w), h = static_cast<float>(s.h);
+    float x = s.scr_p.x - (w * scale * 0.5f + static_cast<float>(s.x_offset));
+    if (s.x_jitter > 0) x += static_cast<float>(FR_quick_rand(3) - 1) * ps;
+
+    float y = s.scr_p.y - h * scale;
+    if (s.sunken > 0.0f) {
+        sh = static_cast<int>(static_cast<float>(sh) - s.sunken);
+        if (sh <= 0) return;
+        y += s.sunken * scale;
+    }
+    if (s.vertical_offset != 0.0f) y += s.vertical_offset * scale;
+
+    const float hs = std::fabs(s.h_scale);
+    const float dw = hs * w * scale;
+    const float dh = static_cast<float>(std::abs(sh)) * scale;
+    const float xl = s.h_scale < 1.0f ? x + (1.0f - hs) * 0.5f * w * scale : x;
+    const Vector2 origin{dw / 2.0f, static_cast<float>(s.origin_y) * scale + dh / 2.0f};
+    const Rectangle dest{xl + dw / 2.0f, y + origin.y, dw, dh};
+
+    if (s.shadow) {
+        Rectangle src{0.0f, 0.0f, w, static_cast<float>(sh)};
+        if (s.h_scale < 0.0f) src.width = -src.width;
+        DrawTexturePro(s.tex, src, dest, origin, 0.0f, Fade(s.tint, fade));
+    }
+
+    Rectangle src = s.abs_f_x == FR_UNSET
+                        ? Rectangle{s.frame_x * w, s.frame_y * h, w, static_cast<float>(sh)}
+                        : Rectangle{s.abs_f_x * w, s.abs_f_y * h, w, static_cast<float>(sh)};
+    if (s.h_scale < 0.0f) src.width = -src.width;
+    if (s.facing == 2) src.width = -src.width;
+
+    bool shaded = false;
+    if (s.v_trim > 0.0f) {
+        SetShaderValue(v_clip, v_clip_cLoc, &s.v_trim, SHADER_UNIFORM_FLOAT);
+        begin_shader(v_clip);
+        shaded = true;
+    }
+    if (s.shader[0] == 2) {
+        SetShaderValue(wave, freqXLoc, &s.s_vars[0], SHADER_UNIFORM_FLOAT);
+        SetShaderValue(wave, freqYLoc, &s.s_vars[1], SHADER_UNIFORM_FLOAT);
+        SetShaderValue(wave, ampXLoc, &s.s_vars[2], SHADER_UNIFORM_FLOAT);
+        SetShaderValue(wave, ampYLoc, &s.s_vars[3], SHADER_UNIFORM_FLOAT);
+        SetShaderValue(wave, speedXLoc, &s.s_vars[4], SHADER_UNIFORM_FLOAT);
+        SetShaderValue(wave, speedYLoc, &s.s_vars[5], SHADER_UNIFORM_FLOAT);
+        begin_shader(wave);
+        shaded = true;
+    } else if (s.shader[0] == 3) {
+        blend_tint = Vector4{s.s_vars[0], s.s_vars[1], s.s_vars[2], s.s_vars[3]};
+        SetShaderValue(blend, blend_tLoc, &blend_tint, SHADER_UNIFORM_VEC4);
+        SetShaderValue(blend, blend_sLoc, &s.s_vars[4], SHADER_UNIFORM_FLOAT);
+        begin_shader(blend);
+        shaded = true;
+    }
+
+    switch (s.mode) {
+    case 1: DrawTexturePro(s.tex, src, dest, origin, s.s_angle, Fade(s.tint, fade)); break;
+    case 2:
+        BeginBlendMode(BLEND_ADDITIVE);
+        PR_blend_helper(s.tex, src, dest, origin, s.s_angle, Fade(s.tint, fade * 0.15f));
+        EndBlendMode();
+        break;
+    case 3:
+        BeginBlendMode(BLEND_SUBTRACT_COLORS);
+        DrawTexturePro(s.tex, src, dest, origin, s.s_angle, Fade(s.tint, fade * 0.15f));
+        EndBlendMode();
+        break;
+    default: break;
+    }
+    if (shaded) EndShaderMode();
+
+    if (slot == FR_flags.debug_actor) {
+        DrawLineV(Vector2{dest.x, dest.y}, Vector2{dest.x, 0.0f}, Color{253, 249, 0, 255});
+        DrawTexturePro(s.tex, src, dest, origin, s.s_angle, Color{255, 161, 0, 255});
+    }
+}
+
+void ingame_draw_actor(int slot)
+{
+    if (!slot_ok(slot)) return;
+    const FR_actor_struct& s = snapshot[slot];
+    if (!s.active) return;
+    if (slot == FR_flags.debug_actor) log_debug_actor(slot, s);
+
+    switch (s.type) {
+    case 3:
+    case 4:
+        // PR_asploded_letter(s.frame_x, s.pos.x, s.pos.y, s.sequencer, s.seq_vars[0], s.seq_vars[1], 0.03, 0.5, 3.0, s.blend, s.tint);
+        return;
+    case 50:
+        // PR_draw_ring(slot);
+        return;
+    case 43:
+        // PR_draw_shield(slot);
+        return;
+    case 69:
+        if (!FR_valid_ref(slot, s.id, PR_MAX_TENTACLES, FR_REF_TENTACLE, "tentacle index")) return;
+        if (s.scr_p.x > -300.0f && s.scr_p.y > -300.0f && s.scr_p.x < FR_flags.screen_w + 300.0f &&
+            s.scr_p.y < FR_flags.screen_h + 300.0f) {
+            // ARM_tentacle* t = tentacles[s.id]; if t: position = scr_p, zoom = scr_s.y / 40, ARM_calc_tentacle(t);
+            // if locked, ARM_lock_compensation(t, 2.5) twice; if unwind, ARM_unwind_lock(t, 0.05);
+            // ARM_calc_suckers(t); ARM_draw_tentacle(t); ARM_wave_tentacle(t);
+        }
+        return;
+    case 88:
+        EndShaderMode();
+        draw_ordinary(slot, s);
+        begin_shader(wave);
+        return;
+    case 8:
+        if (demo_vars.tint_hack) {
+            EndShaderMode();
+            draw_ordinary(slot, s);
+            begin_shader(blend);
+            return;
+        }
+        break;
+    default: break;
+    }
+    draw_ordinary(slot, s);
+}
+
+// ---------------------------------------------------------------------------
+// Per-tick hooks
+
+void check_ingame_movement()
+{
+    // The fight's hit-box tick goes here.
+}
+
+void check_ingame_general()
+{
+    const int acc = timer[147].acc;
+    FR_flags.run_hours = acc / 720000;
+    int r = acc % 720000;
+    FR_flags.run_mins = r / 12000;
+    r %= 12000;
+    FR_flags.run_secs = r / 200;
+    FR_flags.run_ms = (r % 200) * 5;
+
+    if (FR_flags.quake_duration > 0) FR_flags.quake_duration -= 1;
+    if (PR_flags.camera_orbit != 0.0f) cam_rotate(-PR_flags.camera_orbit);
+}
+
+void cam_rotate(float factor)
+{
+    float a = ANGLE.x - FR_flags.orbital_speed * factor;
+    if (a > 6.2831855f) a -= 6.2831855f;
+    if (a < 0.0f) a += 6.2831855f;
+    ANGLE.x = a;
+    PR_flags.radians = a;
+    PR_flags.degrees = PR_radians_to_degrees(a);
+}
+
+void cam_update()
+{
+    PR_flags.radians = ANGLE.x;
+    PR_flags.degrees = PR_radians_to_degrees(ANGLE.x);
+}
+
+// Time of day from timer 58 (minutes, 0..1440): night until 6:00, an hour of
+// dawn into day, day until 22:00, an hour of sunset into evening.
+void PR_track_daylight()
+{
+    const int t = timer[58].acc;
+    float* swap = PR_flags.cycle_swap;
+    swap[0] = swap[1] = swap[2] = -1.0f;
+    if (t < 60) {
+        PR_flags.cycle = 2;
+        swap[2] = static_cast<float>(t) / 60.0f;
+    } else if (t < 360) {
+        PR_flags.cycle = 2;
+    } else if (t == 360) {
+        swap[0] = 0.0f;
+    } else if (t < 420) {
+        PR_flags.cycle = 0;
+        swap[0] = static_cast<float>(t - 360) / 60.0f;
+    } else if (t < 1320) {
+        PR_flags.cycle = 0;
+    } else if (t == 1320) {
+        swap[1] = 0.0f;
+    } else if (t < 1380) {
+        PR_flags.cycle = 1;
+        swap[1] = static_cast<float>(t - 1320) / 60.0f;
+    } else {
+        PR_flags.cycle = 1;
+    }
+}

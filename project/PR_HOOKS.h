@@ -1,0 +1,33 @@
+// The show's hooks into the actor pool and the logic tick: projection of the
+// snapshot before sorting, drawing of one actor, the running clock, screen
+// shake, camera orbit and the island's day cycle.
+#pragma once
+#include "PROJECT.h"
+
+// Hooks of the actor pool (declared with the pool): ingame_sort_prep,
+// ingame_draw_actor, check_ingame_spawn_on_destruct.
+
+// Per-tick hooks, in the tick's order.
+void check_ingame_movement();  // the fight's hit-box tick
+void check_ingame_general();   // running clock, quake countdown, camera orbit
+void PR_track_daylight();      // day cycle from timer 58
+void cam_update();             // orbit angle copied into PR_flags
+
+void cam_rotate(float factor);
+
+// Mode 2 of the actor drawing: five copies offset by one coarse pixel.
+void PR_blend_helper(Texture2D source, Rectangle rect_s, Rectangle rect_d, Vector2 origin, float angle, Color tint);
+
+// The tentacle table holds 200 slots; type-69 actors name theirs in `id`.
+constexpr int PR_MAX_TENTACLES = 200;
+
+// --- Owned by the particles-and-flocks unit; defined here until it exists:
+// the view angle the camera orbit turns (x in radians, 0..2 pi).
+extern Vector2 ANGLE;
+
+// --- A drawing helper, defined here until the drawing-helpers unit has it.
+// Projects snapshot actor `who` into the pseudo-3D view (scr_p and scale).
+void PR_alt_projection(int who, float adjust_factor, float y_shift);
+
+// Tint handed to the blend shader by actors with shader 3.
+extern Vector4 blend_tint;
