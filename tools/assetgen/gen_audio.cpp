@@ -93,18 +93,18 @@ Blob gen_test_tone()
 
 Blob gen_music(int index)
 {
-    const MusicSpec* spec = music_spec(index);
-    if (!spec) return {};
-    AudioTimer timer(spec->name);
-    return finish_music(spec->name, compose_music(index), spec->loop);
+    const MusicSpec* track = music_spec(index);
+    if (!track) return {};
+    AudioTimer timer(track->name);
+    return finish_music(track->name, compose_music(index), track->loop);
 }
 
 Blob gen_dialog(int index)
 {
-    const DialogSpec* spec = dialog_spec(index);
-    if (!spec) return {};
-    AudioTimer timer(spec->name);
-    return finish_mp3_mono(spec->name, speak_dialog(index));
+    const DialogSpec* line = dialog_spec(index);
+    if (!line) return {};
+    AudioTimer timer(line->name);
+    return finish_mp3_mono(line->name, speak_dialog(index));
 }
 
 Blob gen_sound_effect(int index)
