@@ -21,7 +21,7 @@ as_root() {
 PACKAGES=(
     build-essential cmake pkg-config git dpkg-dev ca-certificates
     libgl-dev libsdl2-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     xvfb xauth libgl1-mesa-dri
     pulseaudio pulseaudio-utils
     libespeak-ng-dev espeak-ng-data libmp3lame-dev
