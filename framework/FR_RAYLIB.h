@@ -26,3 +26,10 @@ void DrawTextureTiled(Texture2D texture, Rectangle source, Rectangle dest, Vecto
 // mode 3 ending at x; any other mode at x = 0.
 void PR_justify_text(Font font, const char* text, float x, float y, float _size, float _spacing, Color color,
                      int mode);
+
+// Text centred on the screen, centred on x, or right-aligned to x.
+void FR_justify_text(const char* text, float y, Font font, Color color, float scale, int spacing);
+void FR_justify_text_xy(const char* text, float x, float y, Font font, Color color, int scale, int spacing);
+void FR_justify_text_r_xy(const char* text, float x, float y, Font font, Color color, int scale, int spacing);
+// Where FR_justify_text puts the left edge of a text of the given width.
+int FR_justify_x(float text_width);

@@ -227,29 +227,3 @@ float FR_easing_pop_in(float v, float s0, float s1, float d0, float d1, float po
     const float e = static_cast<float>((pop + 1.0L) * q * q * q + 1.0L + pop * q * q);
     return e * (d1 - d0) + d0;
 }
-
-int FR_justify_x(float text_width)
-{
-    return FR_flags.screen_w / 2 - static_cast<int>(text_width * 0.5f);
-}
-
-void FR_justify_text(const char* text, float y, Font font, Color color, float scale, int spacing)
-{
-    const float size = font.baseSize * scale;
-    const float w = MeasureTextEx(font, text, size, static_cast<float>(spacing)).x;
-    DrawTextEx(font, text, Vector2{static_cast<float>(FR_justify_x(w)), y}, size, static_cast<float>(spacing), color);
-}
-
-void FR_justify_text_xy(const char* text, float x, float y, Font font, Color color, int scale, int spacing)
-{
-    const float size = static_cast<float>(scale * font.baseSize);
-    const float w = MeasureTextEx(font, text, size, static_cast<float>(spacing)).x;
-    DrawTextEx(font, text, Vector2{x - static_cast<int>(w * 0.5f), y}, size, static_cast<float>(spacing), color);
-}
-
-void FR_justify_text_r_xy(const char* text, float x, float y, Font font, Color color, int scale, int spacing)
-{
-    const float size = static_cast<float>(scale * font.baseSize);
-    const float w = MeasureTextEx(font, text, size, static_cast<float>(spacing)).x;
-    DrawTextEx(font, text, Vector2{x - static_cast<int>(w), y}, size, static_cast<float>(spacing), color);
-}

@@ -1,4 +1,4 @@
-// Random draws, geometry, rescaling curves, bit helpers and centred text.
+// Random draws, geometry, rescaling curves and bit helpers.
 #pragma once
 #include "FRAMEWORK.h"
 
@@ -43,10 +43,3 @@ float FR_rescale_clip(float v, float s0, float s1, float d0, float d1);
 float FR_log_scale(float v, float s0, float s1, float d0, float d1);   // ease-out
 float FR_alog_scale(float v, float s0, float s1, float d0, float d1);  // ease-in
 float FR_easing_pop_in(float v, float s0, float s1, float d0, float d1, float pop);
-
-// Text centred on the screen, centred on x, or right-aligned to x.
-void FR_justify_text(const char* text, float y, Font font, Color color, float scale, int spacing);
-void FR_justify_text_xy(const char* text, float x, float y, Font font, Color color, int scale, int spacing);
-void FR_justify_text_r_xy(const char* text, float x, float y, Font font, Color color, int scale, int spacing);
-// Where FR_justify_text puts the left edge of a text of the given width.
-int FR_justify_x(float text_width);

@@ -5,14 +5,14 @@
 // Loudness: a row gives the peak it should reach instead of a raw volume (the
 // fight plays its forms at a quarter of their level, so they are made loud); the
 // volume stored in the file is found by rendering the form once with this
-// file's preview of the synthesizer (the same formulas the program uses, with
-// our own noise source) and scaling to that peak. With TELEMURK_KEEP_WAV set
-// the previews are kept as "sfx_NNN.wav" for listening.
+// program's own synthesizer and scaling to that peak. With TELEMURK_KEEP_WAV
+// set the renders are kept as "sfx_NNN.wav" for listening.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "FRAMEWORK.h"
 #include "gen_audio.h"
 
 namespace {
@@ -112,191 +112,52 @@ const Form k_forms[] = {
 // replace the archive's sound.
 bool archive_slot(int slot) { return (slot >= 1 && slot <= 10) || (slot >= 20 && slot <= 144); }
 
-// --- preview of the program's synthesizer ---------------------------------------------------------
-struct Synth {
-    const Form& f;
-    float sound_vol;
-    bool playing = true;
-    int phase = 0;
-    double fperiod = 0, fmaxperiod = 0, fslide = 0, fdslide = 0;
-    int period = 0;
-    float square_duty = 0, square_slide = 0;
-    int env_stage = 0, env_time = 0, env_length[3] = {0, 0, 0};
-    float env_vol = 0;
-    float fphase = 0, fdphase = 0;
-    int iphase = 0;
-    float phaser_buffer[1024] = {};
-    int ipp = 0;
-    float noise_buffer[32] = {};
-    float fltp = 0, fltdp = 0, fltw = 0, fltw_d = 0, fltdmp = 0, fltphp = 0, flthp = 0, flthp_d = 0;
-    float vib_phase = 0, vib_speed = 0, vib_amp = 0;
-    int rep_time = 0, rep_limit = 0, arp_time = 0, arp_limit = 0;
-    double arp_mod = 0;
-    GenRand rng;
+// --- the forms through the program's own synthesizer ------------------------------------------
 
-    Synth(const Form& form, float vol) : f(form), sound_vol(vol), rng(static_cast<uint64_t>(form.slot) * 7919u) { reset(false); }
-
-    float noise() { return static_cast<float>(rng.below(20000) - 10000) / 10000.0f; }
-
-    void reset(bool restart)
-    {
-        if (!restart) phase = 0;
-        fperiod = 100.0 / (f.base_freq * f.base_freq + 0.001);
-        period = static_cast<int>(fperiod);
-        fmaxperiod = 100.0 / (f.freq_limit * f.freq_limit + 0.001);
-        fslide = 1.0 - std::pow(static_cast<double>(f.freq_ramp), 3.0) * 0.01;
-        fdslide = -std::pow(static_cast<double>(f.freq_dramp), 3.0) * 0.000001;
-        square_duty = 0.5f - f.duty * 0.5f;
-        square_slide = -f.duty_ramp * 0.00005f;
-        arp_mod = f.arp_mod >= 0.0f ? 1.0 - std::pow(static_cast<double>(f.arp_mod), 2.0) * 0.9
-                                    : 1.0 + std::pow(static_cast<double>(f.arp_mod), 2.0) * 10.0;
-        arp_time = 0;
-        arp_limit = static_cast<int>(std::pow(1.0f - f.arp_speed, 2.0f) * 20000 + 32);
-        if (f.arp_speed == 1.0f) arp_limit = 0;
-        if (!restart) {
-            fltp = fltdp = 0;
-            fltw = std::pow(f.lpf_freq, 3.0f) * 0.1f;
-            fltw_d = 1.0f + f.lpf_ramp * 0.0001f;
-            fltdmp = std::min(0.8f, 5.0f / (1.0f + std::pow(f.lpf_resonance, 2.0f) * 20.0f) * (0.01f + fltw));
-            fltphp = 0;
-            flthp = std::pow(f.hpf_freq, 2.0f) * 0.1f;
-            flthp_d = 1.0f + f.hpf_ramp * 0.0003f;
-            vib_phase = 0;
-            vib_speed = std::pow(f.vib_speed, 2.0f) * 0.01f;
-            vib_amp = f.vib_strength * 0.5f;
-            env_vol = 0;
-            env_stage = env_time = 0;
-            env_length[0] = static_cast<int>(f.env_attack * f.env_attack * 100000.0f);
-            env_length[1] = static_cast<int>(f.env_sustain * f.env_sustain * 100000.0f);
-            env_length[2] = static_cast<int>(f.env_decay * f.env_decay * 100000.0f);
-            fphase = std::pow(f.pha_offset, 2.0f) * 1020.0f;
-            if (f.pha_offset < 0) fphase = -fphase;
-            fdphase = std::pow(f.pha_ramp, 2.0f) * 1.0f;
-            if (f.pha_ramp < 0) fdphase = -fdphase;
-            iphase = std::abs(static_cast<int>(fphase));
-            ipp = 0;
-            for (float& p : phaser_buffer) p = 0;
-            for (float& n : noise_buffer) n = noise();
-            rep_time = 0;
-            rep_limit = static_cast<int>(std::pow(1.0f - f.repeat_speed, 2.0f) * 20000 + 32);
-            if (f.repeat_speed == 0.0f) rep_limit = 0;
-        }
-    }
-
-    float sample()
-    {
-        if (++rep_time, rep_limit != 0 && rep_time >= rep_limit) {
-            rep_time = 0;
-            reset(true);
-        }
-        if (++arp_time, arp_limit != 0 && arp_time >= arp_limit) {
-            arp_limit = 0;
-            fperiod *= arp_mod;
-        }
-        fslide += fdslide;
-        fperiod *= fslide;
-        if (fperiod > fmaxperiod) {
-            fperiod = fmaxperiod;
-            if (f.freq_limit > 0.0f) playing = false;
-        }
-        float rfperiod = static_cast<float>(fperiod);
-        if (vib_amp > 0.0f) {
-            vib_phase += vib_speed;
-            rfperiod = static_cast<float>(fperiod * (1.0 + std::sin(vib_phase) * vib_amp));
-        }
-        period = std::max(8, static_cast<int>(rfperiod));
-        square_duty = std::clamp(square_duty + square_slide, 0.0f, 0.5f);
-        env_time++;
-        if (env_time > env_length[env_stage]) {
-            env_time = 0;
-            env_stage++;
-            if (env_stage == 3) playing = false;
-        }
-        if (env_stage == 0) env_vol = env_length[0] ? static_cast<float>(env_time) / env_length[0] : 0.0f;
-        if (env_stage == 1)
-            env_vol = 1.0f + std::pow(1.0f - static_cast<float>(env_time) / std::max(1, env_length[1]), 1.0f) * 2.0f * f.env_punch;
-        if (env_stage == 2) env_vol = 1.0f - static_cast<float>(env_time) / std::max(1, env_length[2]);
-        fphase += fdphase;
-        iphase = std::min(1023, std::abs(static_cast<int>(fphase)));
-        if (flthp_d != 0.0f) flthp = std::clamp(flthp * flthp_d, 0.00001f, 0.1f);
-        float ssample = 0;
-        for (int si = 0; si < 8; ++si) {
-            float s = 0;
-            phase++;
-            if (phase >= period) {
-                phase %= period;
-                if (f.wave_type == 3)
-                    for (float& n : noise_buffer) n = noise();
-            }
-            const float fp = static_cast<float>(phase) / period;
-            switch (f.wave_type) {
-            case 0: s = fp < square_duty ? 0.5f : -0.5f; break;
-            case 1: s = 1.0f - fp * 2; break;
-            case 2: s = std::sin(fp * 2 * 3.1415927f); break;
-            default: s = noise_buffer[phase * 32 / period]; break;
-            }
-            const float pp = fltp;
-            fltw = std::clamp(fltw * fltw_d, 0.0f, 0.1f);
-            if (f.lpf_freq != 1.0f) {
-                fltdp += (s - fltp) * fltw;
-                fltdp -= fltdp * fltdmp;
-            } else {
-                fltp = s;
-                fltdp = 0;
-            }
-            fltp += fltdp;
-            fltphp += fltp - pp;
-            fltphp -= fltphp * flthp;
-            s = fltphp;
-            phaser_buffer[ipp & 1023] = s;
-            s += phaser_buffer[(ipp - iphase + 1024) & 1023];
-            ipp = (ipp + 1) & 1023;
-            ssample += s * env_vol;
-        }
-        const float master_vol = 0.05f;
-        ssample = ssample / 8 * master_vol;
-        ssample *= 2.0f * sound_vol;
-        ssample *= 4.0f;
-        return std::clamp(ssample, -1.0f, 1.0f);
-    }
-};
-
-Mono preview(const Form& f, float sound_vol)
+// Loads a row into the synthesizer's form, at the given volume.
+void load_row(const Form& f, float sound_vol)
 {
-    Synth s(f, sound_vol);
+    FM_reset_form();
+    form.filter_on = f.filter_on;
+    form.wave_type = f.wave_type;
+    form.base_freq = f.base_freq;
+    form.freq_limit = f.freq_limit;
+    form.freq_ramp = f.freq_ramp;
+    form.freq_dramp = f.freq_dramp;
+    form.duty = f.duty;
+    form.duty_ramp = f.duty_ramp;
+    form.vib_strength = f.vib_strength;
+    form.vib_speed = f.vib_speed;
+    form.vib_delay = f.vib_delay;
+    form.env_attack = f.env_attack;
+    form.env_sustain = f.env_sustain;
+    form.env_decay = f.env_decay;
+    form.env_punch = f.env_punch;
+    form.lpf_resonance = f.lpf_resonance;
+    form.lpf_freq = f.lpf_freq;
+    form.lpf_ramp = f.lpf_ramp;
+    form.hpf_freq = f.hpf_freq;
+    form.hpf_ramp = f.hpf_ramp;
+    form.pha_offset = f.pha_offset;
+    form.pha_ramp = f.pha_ramp;
+    form.repeat_speed = f.repeat_speed;
+    form.arp_speed = f.arp_speed;
+    form.arp_mod = f.arp_mod;
+    fm.sound_vol = sound_vol;
+}
+
+// The row as the program will hear it. The synthesizer draws its noise from the
+// shared generator, seeded here per slot so the result never changes.
+Mono render(const Form& f, float sound_vol)
+{
+    static std::vector<unsigned char> wav(FM_MAX_WAV_BYTES);
+    load_row(f, sound_vol);
+    FR_seed_rand(static_cast<uint64_t>(f.slot) * 7919u);
+    const int size = FM_render_wav(wav.data(), static_cast<int>(wav.size()));
     Mono out;
-    while (s.playing && out.size() < static_cast<size_t>(10 * SR)) out.push_back(s.sample());
+    for (int i = FM_WAV_HEADER_BYTES; i + 1 < size; i += 2)
+        out.push_back(static_cast<int16_t>(wav[i] | wav[i + 1] << 8) / 32000.0f);
     return out;
-}
-
-void put32(std::string& b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
-}
-
-void putf(std::string& b, float f)
-{
-    uint32_t v;
-    static_assert(sizeof v == sizeof f);
-    std::memcpy(&v, &f, 4);
-    put32(b, v);
-}
-
-std::string form_bytes(const Form& f, float sound_vol)
-{
-    std::string b;
-    put32(b, 102);
-    put32(b, static_cast<uint32_t>(f.wave_type));
-    putf(b, sound_vol);
-    for (float v : {f.base_freq, f.freq_limit, f.freq_ramp, f.freq_dramp}) putf(b, v);
-    for (float v : {f.duty, f.duty_ramp, f.vib_strength, f.vib_speed, f.vib_delay, f.env_attack, f.env_sustain,
-                    f.env_decay, f.env_punch})
-        putf(b, v);
-    b.push_back(f.filter_on ? 1 : 0);
-    for (float v : {f.lpf_resonance, f.lpf_freq, f.lpf_ramp, f.hpf_freq, f.hpf_ramp, f.pha_offset, f.pha_ramp, f.repeat_speed})
-        putf(b, v);
-    for (float v : {f.arp_speed, f.arp_mod}) putf(b, v);
-    return b;
 }
 
 }  // namespace
@@ -314,9 +175,9 @@ int write_forms(const std::string& data_dir)
         // Find the volume that gives the row's peak: the synthesizer's output
         // is linear in it below the clip, so probe quietly.
         const float probe_vol = 0.02f;
-        const double p = peak_of(preview(f, probe_vol));
+        const double p = peak_of(render(f, probe_vol));
         const float vol = p > 0 ? static_cast<float>(probe_vol * f.peak / p) : 0.5f;
-        const Mono heard = preview(f, vol);
+        const Mono heard = render(f, vol);
         char name[32];
         snprintf(name, sizeof name, "sfx_%03d.wav", f.slot);
         keep_wav(name, heard, 1);
@@ -324,8 +185,10 @@ int write_forms(const std::string& data_dir)
             fprintf(stderr, "assetgen: form %d (%s) renders %.2f s long\n", f.slot, f.what, heard.size() / double(SR));
         snprintf(name, sizeof name, "%03d.sfs", f.slot);
         std::ofstream out(dir / name, std::ios::binary);
-        const std::string bytes = form_bytes(f, vol);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        unsigned char bytes[FM_FORM_BYTES_102];
+        load_row(f, vol);
+        FM_write_form(bytes);
+        out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
         if (out) ++written;
         else fprintf(stderr, "assetgen: cannot write %s\n", (dir / name).string().c_str());
     }
