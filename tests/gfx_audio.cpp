@@ -124,13 +124,16 @@ TEST_F(Audio, TapCapturesThePlayingTrack)
     run_frames(0.6);
     PR_detach_audio_tap(5);
 
-    // A 220 Hz sine of amplitude 0.5 on the left: the captured row swings both
-    // ways with a peak near 0.5 (the mean of four blocks at the same position
-    // lowers it a little at most).
+    // A 220 Hz sine of amplitude 0.5 on the left: the last captured block
+    // swings both ways, and the shown row is the mean of the last four blocks
+    // (which may cancel, since the blocks start at any phase of the tone).
     float high = -1.0f, low = 1.0f;
     for (int k = 0; k < 361; ++k) {
-        high = std::max(high, __rebuff[0][k].load());
-        low = std::min(low, __rebuff[0][k].load());
+        high = std::max(high, __rebuff[1][k].load());
+        low = std::min(low, __rebuff[1][k].load());
+        const float mean = (__rebuff[1][k].load() + __rebuff[2][k].load() + __rebuff[3][k].load() +
+                            __rebuff[4][k].load()) * 0.25f;
+        EXPECT_NEAR(__rebuff[0][k].load(), mean, 1e-6f) << k;
     }
     EXPECT_GT(high, 0.05f);
     EXPECT_LT(low, -0.05f);
