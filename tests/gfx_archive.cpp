@@ -5,17 +5,15 @@
 #include <fstream>
 
 #include "gfx_support.h"
+#include "support.h"
 #include "stack_offsets.h"
 
 namespace {
 
 std::vector<unsigned char> entry_bytes(int slot)
 {
-    std::ifstream in("stacker.sll", std::ios::binary);
-    std::vector<unsigned char> out(static_cast<size_t>(stack_offsets[slot + 1] - stack_offsets[slot]));
-    in.seekg(stack_offsets[slot]);
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    EXPECT_TRUE(in.good()) << "entry " << slot;
+    std::vector<unsigned char> out = archive_entry(slot);
+    EXPECT_FALSE(out.empty()) << "entry " << slot;
     return out;
 }
 

@@ -8,23 +8,16 @@
 #include <vector>
 
 #include "gfx_support.h"
+#include "support.h"
 #include "stack_offsets.h"
 
 namespace {
 
 constexpr int FIRST = 32, COUNT = 95;
 
-std::vector<unsigned char> entry_bytes(int entry)
-{
-    std::ifstream in("stacker.sll", std::ios::binary);
-    std::vector<unsigned char> all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (entry < 0 || entry >= STACK_ENTRIES || stack_offsets[entry + 1] > static_cast<int>(all.size())) return {};
-    return std::vector<unsigned char>(all.begin() + stack_offsets[entry], all.begin() + stack_offsets[entry + 1]);
-}
-
 Image entry_image(int entry)
 {
-    const std::vector<unsigned char> bytes = entry_bytes(entry);
+    const std::vector<unsigned char> bytes = archive_entry(entry);
     if (bytes.empty()) return Image{};
     return LoadImageFromMemory(".png", bytes.data(), static_cast<int>(bytes.size()));
 }

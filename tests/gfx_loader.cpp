@@ -54,14 +54,11 @@ Bytes wav_of(int frames)
     return b;
 }
 
-// An MP3 from the real archive (the runtime folder is the working directory).
-Bytes archive_entry(int slot)
+// An entry from the real archive.
+Bytes real_entry(int slot)
 {
-    std::ifstream in("stacker.sll", std::ios::binary);
-    Bytes out(static_cast<size_t>(stack_offsets[slot + 1] - stack_offsets[slot]));
-    in.seekg(stack_offsets[slot]);
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    EXPECT_TRUE(in.good()) << "archive entry " << slot << " could not be read";
+    Bytes out = archive_entry(slot);
+    EXPECT_FALSE(out.empty()) << "archive entry " << slot << " could not be read";
     return out;
 }
 
@@ -142,8 +139,8 @@ int error_lines(const LogCapture& capture)
 TEST_F(LoaderTest, LoadsEveryKindInQueueOrder)
 {
     LogCapture capture;
-    make_archive({png_of(5, 3, RED), png_of(7, 2, GREEN), font_sheet_of(3), archive_entry(66), wav_of(4410),
-                  archive_entry(66)});
+    make_archive({png_of(5, 3, RED), png_of(7, 2, GREEN), font_sheet_of(3), real_entry(66), wav_of(4410),
+                  real_entry(66)});
     Texture2D tex{};
     Image img{};
     Font fon{};
@@ -279,7 +276,7 @@ TEST_F(LoaderTest, WithoutAWorkerThreadTheMainThreadLoads)
 TEST_F(LoaderTest, AbandoningWaitsForTheWorkerAndDropsTheRest)
 {
     LogCapture capture;
-    make_archive({png_of(2, 2, RED), png_of(3, 3, RED), archive_entry(66)});
+    make_archive({png_of(2, 2, RED), png_of(3, 3, RED), real_entry(66)});
     Texture2D a{}, b{};
     Music m{};
     FR_unstack_texture(0, &a);

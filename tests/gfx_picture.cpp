@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gfx_support.h"
+#include "support.h"
 #include "rlgl.h"
 #include "stack_offsets.h"
 
@@ -17,22 +18,9 @@ namespace {
 
 // --- archive entries for the drawings that need them ------------------------------
 
-std::vector<unsigned char> read_entry(int index)
-{
-    std::vector<unsigned char> bytes;
-    FILE* f = fopen("stacker.sll", "rb");
-    if (!f) return bytes;
-    const int size = stack_offsets[index + 1] - stack_offsets[index];
-    bytes.resize(static_cast<size_t>(size));
-    if (fseek(f, stack_offsets[index], SEEK_SET) != 0 || fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
-        bytes.clear();
-    fclose(f);
-    return bytes;
-}
-
 Image entry_image(int index)
 {
-    const std::vector<unsigned char> bytes = read_entry(index);
+    const std::vector<unsigned char> bytes = archive_entry(index);
     if (bytes.empty()) return Image{};
     return LoadImageFromMemory(".png", bytes.data(), static_cast<int>(bytes.size()));
 }

@@ -13,7 +13,7 @@ std::string slurp(const std::filesystem::path& p)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-const std::filesystem::path archive_path = std::filesystem::path(TELEMURK_DATA_DIR) / "stacker.sll";
+const std::filesystem::path archive_path = test_data_dir() / "stacker.sll";
 
 TEST(Archive, OffsetTableMatchesTheFile)
 {
@@ -44,16 +44,11 @@ TEST(Archive, GeneratorRepeatsItselfExactly)
     const std::string cmd = std::string("\"") + TELEMURK_ASSETGEN + "\" --dump \"" + dir.string() + "\" --only " + list;
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 
-    const std::string archive = slurp(archive_path);
     for (const std::string& n : names) {
-        int slot = -1;
-        for (int i = 0; i < STACK_ENTRIES; ++i)
-            if (n == stack_manifest[i]) slot = i;
-        ASSERT_GE(slot, 0) << n;
-        const std::string packed =
-            archive.substr(static_cast<size_t>(stack_offsets[slot]),
-                           static_cast<size_t>(stack_offsets[slot + 1] - stack_offsets[slot]));
-        EXPECT_TRUE(slurp(dir / n) == packed) << n << " differs from the packed entry " << slot;
+        const std::vector<unsigned char> packed = archive_entry(n.c_str());
+        ASSERT_FALSE(packed.empty()) << n;
+        const std::string made = slurp(dir / n);
+        EXPECT_TRUE(made == std::string(packed.begin(), packed.end())) << n << " differs from the packed entry";
     }
     std::filesystem::remove_all(dir);
 }

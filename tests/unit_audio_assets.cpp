@@ -13,12 +13,9 @@
 
 namespace {
 
-// The tests run in build/tests; the runtime folder is build/data.
 std::filesystem::path data_dir()
 {
-    for (const char* p : {"../data", "data", "."})
-        if (std::filesystem::exists(std::filesystem::path(p) / "stacker.sll")) return p;
-    return "../data";
+    return test_data_dir();
 }
 
 std::vector<unsigned char> read_all(const std::filesystem::path& path)
@@ -27,21 +24,9 @@ std::vector<unsigned char> read_all(const std::filesystem::path& path)
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), {});
 }
 
-const std::vector<unsigned char>& archive()
-{
-    static const std::vector<unsigned char> bytes = read_all(data_dir() / "stacker.sll");
-    return bytes;
-}
-
 std::vector<unsigned char> entry(const char* name)
 {
-    for (int i = 0; i < STACK_ENTRIES; ++i)
-        if (!std::strcmp(stack_manifest[i], name)) {
-            const auto& a = archive();
-            if (static_cast<size_t>(stack_offsets[i + 1]) > a.size()) return {};
-            return std::vector<unsigned char>(a.begin() + stack_offsets[i], a.begin() + stack_offsets[i + 1]);
-        }
-    return {};
+    return archive_entry(name);
 }
 
 struct Decoded {

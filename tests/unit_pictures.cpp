@@ -22,25 +22,12 @@ struct Pic {
     int alpha(int x, int y) const { return at(x, y).a; }
 };
 
-const std::vector<unsigned char>& archive()
-{
-    static std::vector<unsigned char> bytes = [] {
-        for (const char* p : {"../data/stacker.sll", "data/stacker.sll", "stacker.sll"}) {
-            std::ifstream in(p, std::ios::binary);
-            if (in) return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-        }
-        return std::vector<unsigned char>();
-    }();
-    return bytes;
-}
-
 Pic load(int index)
 {
     Pic p;
-    const std::vector<unsigned char>& a = archive();
-    const int start = stack_offsets[index], end = stack_offsets[index + 1];
-    if (a.empty() || end > static_cast<int>(a.size())) return p;
-    Image img = LoadImageFromMemory(".png", a.data() + start, end - start);
+    const std::vector<unsigned char> bytes = archive_entry(index);
+    if (bytes.empty()) return p;
+    Image img = LoadImageFromMemory(".png", bytes.data(), static_cast<int>(bytes.size()));
     if (!img.data) return p;
     ImageFormat(&img, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
     p.w = img.width;
@@ -119,7 +106,7 @@ class Pictures : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (archive().empty()) GTEST_SKIP() << "no stacker.sll next to the tests";
+        if (archive_entry(0).empty()) GTEST_SKIP() << "no stacker.sll next to the tests";
     }
 };
 

@@ -12,29 +12,10 @@
 
 namespace {
 
-std::string archive_path()
-{
-    for (const char* p : {"../data/stacker.sll", "data/stacker.sll", "stacker.sll"})
-        if (std::filesystem::exists(p)) return p;
-    return "";
-}
-
 // Decodes one archive entry by its file name; an empty image if missing.
 Image load_entry(const std::string& name)
 {
-    static std::map<std::string, std::vector<unsigned char>> cache;
-    if (!cache.count(name)) {
-        std::vector<unsigned char> bytes;
-        std::ifstream in(archive_path(), std::ios::binary);
-        for (int i = 0; i < STACK_ENTRIES && in; ++i)
-            if (name == stack_manifest[i]) {
-                bytes.resize(static_cast<size_t>(stack_offsets[i + 1] - stack_offsets[i]));
-                in.seekg(stack_offsets[i]);
-                in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            }
-        cache[name] = bytes;
-    }
-    const auto& b = cache[name];
+    const std::vector<unsigned char> b = archive_entry(name.c_str());
     if (b.empty()) return Image{};
     Image img = LoadImageFromMemory(".png", b.data(), static_cast<int>(b.size()));
     if (img.data) ImageFormat(&img, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
@@ -58,7 +39,7 @@ struct Sheet {
 
 TEST(Sprites, SheetSizes)
 {
-    ASSERT_FALSE(archive_path().empty()) << "the archive is built before the tests";
+    ASSERT_FALSE(archive_entry(0).empty()) << "the archive is built before the tests";
     struct Size {
         const char* name;
         int w, h;
