@@ -126,14 +126,26 @@ prepare_raylib() {
 # --- the project -----------------------------------------------------------
 build_project() {
     local type="${TELEMURK_BUILD_TYPE:-RelWithDebInfo}"
-    if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    # Configure when the build files are missing or the last configure failed
+    # (a failed first configure leaves CMakeCache.txt behind, but no Makefile).
+    if [ ! -f "$BUILD/Makefile" ] || [ ! -f "$BUILD/configure.ok" ]; then
         mkdir -p "$BUILD"
-        cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="$type" "${RAYLIB_CMAKE_ARGS[@]}" >"$BUILD/configure.log" 2>&1 \
-            || { cat "$BUILD/configure.log"; return 1; }
+        rm -f "$BUILD/configure.ok"
+        if ! cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="$type" "${RAYLIB_CMAKE_ARGS[@]}" >"$BUILD/configure.log" 2>&1; then
+            cat "$BUILD/configure.log" >&2
+            say "the configure step failed (above; also in $BUILD/configure.log)"
+            return 1
+        fi
+        touch "$BUILD/configure.ok"
         grep -E '^-- (raylib|TELEMURK)' "$BUILD/configure.log" || true
     fi
-    cmake --build "$BUILD" -j"$(nproc)" 2>&1 | grep -vE '^\[ *[0-9]+%\] (Building|Linking|Built)|^Consolidate|^Scanning' || true
-    [ "${PIPESTATUS[0]}" -eq 0 ]
+    # The progress lines are dropped; warnings and errors pass through. The
+    # pipeline's status is the build's (pipefail), so a failed build stops here.
+    if ! cmake --build "$BUILD" -j"$(nproc)" 2>&1 \
+        | { grep -vE '^\[ *[0-9]+%\] (Building|Linking|Built)|^Consolidate|^Scanning' || true; }; then
+        say "the build failed (the compiler's errors are above)"
+        return 1
+    fi
 }
 
 setup_all() {
