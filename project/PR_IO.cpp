@@ -130,8 +130,9 @@ const PictureRow always_pictures[] = {
 };
 
 // Sounds into their fixed slots of sample[], show only. "cart_insert.mp3"
-// takes slot 8 from the loose boot sound. "dialog_10_05.mp3", "8.wav" and
-// "081.wav" are packed but never loaded.
+// takes slot 8 from the loose boot sound (the load queue unloads that one
+// once it has stopped playing). "dialog_10_05.mp3", "8.wav" and "081.wav"
+// are packed but never loaded.
 struct SoundRow {
     int entry;
     int slot;

@@ -189,6 +189,44 @@ TEST_F(LoaderTest, LoadsEveryKindInQueueOrder)
     UnloadSound(wav);
 }
 
+// A sound ten seconds long, loaded as the program loads a loose file.
+Sound long_sound()
+{
+    const Bytes bytes = wav_of(441000);
+    Wave wave = LoadWaveFromMemory(".wav", bytes.data(), static_cast<int>(bytes.size()));
+    Sound snd = LoadSoundFromWave(wave);
+    UnloadWave(wave);
+    return snd;
+}
+
+// A sound job's target may already hold a sound (the boot sound in slot 8):
+// a stopped one is unloaded at once, a playing one plays on and is unloaded
+// once it stops. (The sanitizer build reports a sound left behind.)
+TEST_F(LoaderTest, ASoundJobReplacesTheSoundItsTargetHolds)
+{
+    LogCapture capture;
+    enum { FOR_THE_STOPPED, FOR_THE_PLAYING };
+    make_archive({wav_of(1000), wav_of(2000)});
+    Sound stopped = long_sound(), playing = long_sound();
+    ASSERT_TRUE(IsSoundValid(stopped));
+    ASSERT_TRUE(IsSoundValid(playing));
+    PlaySound(playing);
+    const Sound boot = playing;
+    FR_unstack_wave(FOR_THE_STOPPED, &stopped);
+    FR_unstack_wave(FOR_THE_PLAYING, &playing);
+    run_queue();
+    EXPECT_EQ(error_lines(capture), 0) << capture.text();
+    EXPECT_EQ(stopped.frameCount, 1000u);
+    EXPECT_EQ(playing.frameCount, 2000u);
+    EXPECT_TRUE(IsSoundPlaying(boot)) << "the replaced sound is not cut short";
+    EXPECT_EQ(FR_release_retired_sounds(), 1);
+    StopSound(boot);
+    FR_process_queue();  // an idle queue's step releases it
+    EXPECT_EQ(FR_release_retired_sounds(), 0);
+    UnloadSound(stopped);
+    UnloadSound(playing);
+}
+
 TEST_F(LoaderTest, CutOffArchiveLeavesTheMissingEntriesEmpty)
 {
     LogCapture capture;
