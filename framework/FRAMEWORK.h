@@ -282,6 +282,7 @@ struct FR_queue_struct {
     std::atomic<bool> is_loaded;   // the worker produced a result
     std::atomic<bool> is_finished; // the worker's last act
     Image load_image;              // decoded picture handed to the main thread
+    Sound load_sound;              // decoded sound handed to the main thread
     const char* load_error;        // why the worker produced nothing, or nullptr
     bool active;                   // an entry is pending
     int index;                     // entry being processed

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "FRAMEWORK.h"
 #include "stack_offsets.h"
@@ -23,6 +24,7 @@ void FR_init_queue()
     queue.state = 0;
     queue.thread_live = false;
     queue.load_image = Image{};
+    queue.load_sound = Sound{};
     queue.load_error = nullptr;
     queue.is_loaded.store(false);
     queue.is_finished.store(false);
@@ -206,7 +208,7 @@ static const char* decode_entry(FR_queue_entry& e)
             UnloadSound(snd);
             return "no audio device for the sound";
         }
-        if (e._snd) *e._snd = snd;
+        queue.load_sound = snd;  // the main thread puts it in place
         return nullptr;
     }
     default:
@@ -231,6 +233,39 @@ void* FR_load_thread(void*)
 // ---------------------------------------------------------------------------
 // The main thread's side
 
+// Sounds a sound job replaced while they were still playing.
+static Sound retired_sounds[8];
+static int retired_count = 0;
+
+int FR_release_retired_sounds()
+{
+    int kept = 0;
+    for (int i = 0; i < retired_count; ++i) {
+        if (IsSoundPlaying(retired_sounds[i])) retired_sounds[kept++] = retired_sounds[i];
+        else UnloadSound(retired_sounds[i]);
+    }
+    retired_count = kept;
+    return kept;
+}
+
+// Puts a loaded sound in its place; the sound there before is unloaded, or,
+// while it still plays, kept until it stops (it is never cut short unless
+// too many are waiting).
+static void replace_sound(Sound* target, Sound snd)
+{
+    if (!target) {
+        UnloadSound(snd);
+        return;
+    }
+    const Sound old = *target;
+    *target = snd;
+    if (!IsSoundValid(old)) return;
+    if (IsSoundPlaying(old) && retired_count < static_cast<int>(std::size(retired_sounds)))
+        retired_sounds[retired_count++] = old;
+    else
+        UnloadSound(old);
+}
+
 // Makes the graphics objects of a loaded entry and releases what it no longer needs.
 static void finish_entry(FR_queue_entry& e)
 {
@@ -243,6 +278,8 @@ static void finish_entry(FR_queue_entry& e)
         } else if (e.type == FR_LOAD_FONT) {
             Font fon = LoadFontFromImage(queue.load_image, Color{255, 0, 255, 255}, 32);
             if (e._fon) *e._fon = fon;
+        } else if (e.type == FR_LOAD_WAVE || e.type == FR_LOAD_MP3) {
+            replace_sound(e._snd, queue.load_sound);
         }
     } else if (e.type != -1) {
         const int slot = e.stack_slot;
@@ -254,6 +291,7 @@ static void finish_entry(FR_queue_entry& e)
     }
     if (queue.load_image.data) UnloadImage(queue.load_image);
     queue.load_image = Image{};
+    queue.load_sound = Sound{};
     // A playing stream decodes from its bytes for as long as it exists.
     if (!(loaded && e.type == FR_LOAD_MUSIC)) free(e.load_buffer);
     e.load_buffer = nullptr;
@@ -277,6 +315,7 @@ static void check_queue_empty()
 
 void FR_process_queue()
 {
+    if (retired_count > 0) FR_release_retired_sounds();
     if (!queue.active) return;
     if (static_cast<unsigned>(queue.index) >= static_cast<unsigned>(FR_MAX_QUEUE)) queue.index = 0;
 

@@ -38,8 +38,13 @@ int FR_unstack_wave(int slot, Sound* snd);
 int FR_unstack_mp3(int slot, Sound* snd);
 
 // One step of the queue, once per frame: start a worker, join it, or finish
-// its entry. Every entry takes at least three steps, in queue order.
+// its entry. Every entry takes at least three steps, in queue order. Each step,
+// also on an idle queue, first releases the replaced sounds that have stopped.
 void FR_process_queue();
+// A sound job whose target already holds a sound unloads that sound; one that
+// is still playing (the boot sound in slot 8) is kept until it stops. Unloads
+// those that have stopped and returns how many are still kept.
+int FR_release_retired_sounds();
 // Ends loading early (a close request during the boot screen): waits for the
 // running worker, finishes its entry and drops the entries not yet started.
 void FR_abandon_queue();

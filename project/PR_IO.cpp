@@ -1,10 +1,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include <unistd.h>
 
 #include "PROJECT.h"
+#include "stack_offsets.h"
 
 FILE* stacker_handle = nullptr;
 
@@ -43,108 +45,195 @@ static bool open_archive()
     return true;
 }
 
+// The registry: which archive entry goes into which global, in queue order,
+// which is also the loading order behind the boot screen.
+namespace {
+
+struct PictureRow {
+    int entry;
+    Texture2D* tex;  // exactly one of these is set
+    Image* img;
+    Font* fon;
+};
+constexpr PictureRow texture(int entry, Texture2D& t) { return {entry, &t, nullptr, nullptr}; }
+constexpr PictureRow image(int entry, Image& i) { return {entry, nullptr, &i, nullptr}; }
+constexpr PictureRow font(int entry, Font& f) { return {entry, nullptr, nullptr, &f}; }
+
+// Only when the show runs.
+const PictureRow show_pictures[] = {
+    image(STACK_5X_TV, i_intro_font),
+    font(STACK_7X_BUCK, font_7),
+    font(STACK_C_FONT, font_5),
+    font(STACK_C_FONT2, font_6),
+    font(STACK_F_5X7_LCD, font_8),
+    font(STACK_F_SCROLLY, font_11),
+    font(STACK_F_TV_01, font_9),
+    font(STACK_F_TV_02, font_10),
+    texture(STACK_T_ANSWERS, t_geo_answers),
+    texture(STACK_T_BRUSH, t_brush),
+    texture(STACK_T_BUBBLE, t_bubble),
+    texture(STACK_T_CLOUDS, t_clouds),
+    texture(STACK_T_DAGON, t_dagon),
+    texture(STACK_T_DESERT, t_desert),
+    texture(STACK_T_FACES, t_geo_faces),
+    texture(STACK_T_GEO_PODIUM, t_geo_podium),
+    texture(STACK_T_GEO_STAGE, t_geo_stage),
+    texture(STACK_T_GEO_TITLE, t_geo_title),
+    texture(STACK_T_GRASS, t_grass),
+    texture(STACK_T_LEAVES, t_leaves),
+    texture(STACK_T_LOAD_NARROW, t_load_narrow),
+    texture(STACK_T_LOAD_WIDE, t_load_wide),
+    texture(STACK_T_LOGO_01, t_logo_01),
+    texture(STACK_T_MEOW, t_meow),
+    texture(STACK_T_MOFO, t_mofo),
+    texture(STACK_T_GLIM_BAND, t_glim_band),
+    texture(STACK_T_GLIM_RETRO, t_glim),
+    texture(STACK_T_POP, t_pop),
+    texture(STACK_T_PYTHAGORAS, t_pythagoras),
+    texture(STACK_T_RAY, t_ray),
+    texture(STACK_T_VEXPO, t_vexpo),
+    texture(STACK_T_VEXPO_LOGO, t_vexpo_logo),
+    texture(STACK_T_VX1_LOGO, t_vx1_logo),
+    texture(STACK_T_SCROLL_LOGO, t_scroll_logo),
+    texture(STACK_T_SHORELINE, t_shoreline),
+    texture(STACK_T_SOAP, t_soap),
+    texture(STACK_T_SUMMON, t_summon),
+    texture(STACK_T_TENTACLE, t_tentacle),
+    texture(STACK_T_TREES, t_trees),
+    texture(STACK_T_UP, t_up),
+    texture(STACK_T_UPINTHIS, t_upinthis),
+    texture(STACK_T_VBAR, t_geo_vbar),
+};
+
+// What the fighting game needs as well.
+const PictureRow always_pictures[] = {
+    texture(STACK_T_16X, t_16x),
+    texture(STACK_T_32X, t_32x),
+    texture(STACK_T_48X, t_48x),
+    texture(STACK_T_64X, t_64x),
+    texture(STACK_T_HAND, t_hand),
+    texture(STACK_T_PLATFORM_L, t_platform_l),
+    texture(STACK_T_PLATFORM_S, t_platform_s),
+    texture(STACK_T_SMASH_CLOUDS2, t_smash_clouds),
+    texture(STACK_T_SMOKE, t_smoke),
+    texture(STACK_T_STAR, t_star),
+    texture(STACK_T_BOX_TEX, t_box_tex),
+    texture(STACK_T_ZORB_01, t_zorb_01),
+    image(STACK_I_SCROLLY_FONT, i_scrolly_font),
+    image(STACK_I_WATER, i_water),
+    font(STACK_5X_TV, font_3),
+    font(STACK_16X_45_ANGLE, font_4),
+    font(STACK_16X_BOBBLE, font_1),
+    texture(STACK_T_SEGMENT, t_segment),
+    texture(STACK_T_BORDER, t_border),
+    texture(STACK_T_SUCKER, t_sucker),
+};
+
+// Sounds into their fixed slots of sample[], show only. "cart_insert.mp3"
+// takes slot 8 from the loose boot sound (the load queue unloads that one
+// once it has stopped playing). "dialog_10_05.mp3", "8.wav" and "081.wav"
+// are packed but never loaded.
+struct SoundRow {
+    int entry;
+    int slot;
+    bool wave;  // a WAV entry; else MP3
+};
+constexpr SoundRow mp3(int entry, int slot) { return {entry, slot, false}; }
+constexpr SoundRow wave(int entry, int slot) { return {entry, slot, true}; }
+
+const SoundRow show_sounds[] = {
+    mp3(STACK_BUBBLE_POP, 7),
+    mp3(STACK_BUBBLES, 6),
+    mp3(STACK_CART_INSERT, 8),
+    mp3(STACK_CONSOLE_SWITCH_ON, 9),
+    mp3(STACK_DIALOG_02_01, 20),
+    mp3(STACK_DIALOG_03_01, 30),
+    mp3(STACK_DIALOG_04_01, 40),
+    mp3(STACK_DIALOG_04_02, 41),
+    mp3(STACK_DIALOG_05_01, 50),
+    mp3(STACK_DIALOG_06_01, 60),
+    mp3(STACK_DIALOG_06_02, 61),
+    // The desert (stage 15, shown before stage 7) speaks the first four of
+    // these lines, stage 7 the other six, each from its own slot.
+    mp3(STACK_DIALOG_07_01, 70),
+    mp3(STACK_DIALOG_07_02, 71),
+    mp3(STACK_DIALOG_07_03, 72),
+    mp3(STACK_DIALOG_07_04, 73),
+    mp3(STACK_DIALOG_07_05, 74),
+    mp3(STACK_DIALOG_07_06, 75),
+    mp3(STACK_DIALOG_07_07, 76),
+    mp3(STACK_DIALOG_07_08, 77),
+    mp3(STACK_DIALOG_07_09, 78),
+    mp3(STACK_DIALOG_07_10, 79),
+    mp3(STACK_DIALOG_08_01, 80),
+    // The quiz host.
+    mp3(STACK_DIALOG_10_01, 101),
+    mp3(STACK_DIALOG_10_02, 102),
+    mp3(STACK_DIALOG_10_03, 103),
+    mp3(STACK_DIALOG_10_04, 104),
+    // Stages 11 to 13 and 16.
+    mp3(STACK_DIALOG_11_01, 111),
+    mp3(STACK_DIALOG_11_02, 112),
+    mp3(STACK_DIALOG_11_03, 113),
+    mp3(STACK_DIALOG_11_04, 114),
+    mp3(STACK_DIALOG_11_05, 115),
+    mp3(STACK_DIALOG_11_06, 116),
+    // Fight taunts.
+    mp3(STACK_DIALOG_14_01, 141),
+    mp3(STACK_DIALOG_14_02, 142),
+    mp3(STACK_DIALOG_14_03, 143),
+    mp3(STACK_DIALOG_14_04, 144),
+    mp3(STACK_GAME_START, 10),
+    wave(STACK_POP_UP_TENTACLE, 5),
+    // The introduction.
+    wave(STACK_INTRO_1, 1),
+    wave(STACK_INTRO_2, 2),
+    wave(STACK_INTRO_3, 3),
+    wave(STACK_INTRO_4, 4),
+};
+
+// Music into its fixed slots of muzak[], show only ("music_02_03.mp3" is
+// packed but never loaded); the fight's music comes last, in both modes.
+struct MusicRow {
+    int entry;
+    int slot;
+};
+const MusicRow show_music[] = {
+    {STACK_TEST_TONE, 9},      {STACK_MUSIC_01_01, 1}, {STACK_MUSIC_02_01, 2},  {STACK_MUSIC_03_01, 3},
+    {STACK_MUSIC_04_01, 4},    {STACK_MUSIC_05_01, 5}, {STACK_MUSIC_06_01, 6},  {STACK_MUSIC_07_01, 7},
+    {STACK_MUSIC_08_01, 8},    {STACK_MUSIC_10_01, 10}, {STACK_MUSIC_11_01, 11}, {STACK_MUSIC_12_01, 12},
+    {STACK_MUSIC_15_01, 15},
+};
+constexpr MusicRow fight_music = {STACK_MUSIC_14_01, 14};
+
+int queue_pictures(const PictureRow* rows, size_t n, int last)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const PictureRow& r = rows[i];
+        if (r.tex) last = FR_unstack_texture(r.entry, r.tex);
+        else if (r.img) last = FR_unstack_image(r.entry, r.img);
+        else last = FR_unstack_font(r.entry, r.fon);
+    }
+    return last;
+}
+
+int queue_music(const MusicRow& r) { return FR_unstack_music(r.entry, r.slot, &muzak[r.slot].track); }
+
+}  // namespace
+
 int PR_unstack_assets()
 {
     if (!open_archive()) return -1;
     int last = -1;
 
+    if (!PR_flags.GAME_ONLY) last = queue_pictures(show_pictures, std::size(show_pictures), last);
+    last = queue_pictures(always_pictures, std::size(always_pictures), last);
     if (!PR_flags.GAME_ONLY) {
-        last = FR_unstack_image(2, &i_intro_font);
-        last = FR_unstack_font(3, &font_7);
-        last = FR_unstack_font(6, &font_5);
-        last = FR_unstack_font(7, &font_6);
-        last = FR_unstack_font(8, &font_8);
-        last = FR_unstack_font(9, &font_11);
-        last = FR_unstack_font(10, &font_9);
-        last = FR_unstack_font(11, &font_10);
-        last = FR_unstack_texture(18, &t_geo_answers);
-        last = FR_unstack_texture(21, &t_brush);
-        last = FR_unstack_texture(22, &t_bubble);
-        last = FR_unstack_texture(23, &t_clouds);
-        last = FR_unstack_texture(24, &t_dagon);
-        last = FR_unstack_texture(25, &t_desert);
-        last = FR_unstack_texture(26, &t_geo_faces);
-        last = FR_unstack_texture(27, &t_geo_podium);
-        last = FR_unstack_texture(28, &t_geo_stage);
-        last = FR_unstack_texture(29, &t_geo_title);
-        last = FR_unstack_texture(30, &t_grass);
-        last = FR_unstack_texture(34, &t_leaves);
-        last = FR_unstack_texture(35, &t_load_narrow);
-        last = FR_unstack_texture(36, &t_load_wide);
-        last = FR_unstack_texture(37, &t_logo_01);
-        last = FR_unstack_texture(38, &t_meow);
-        last = FR_unstack_texture(39, &t_mofo);
-        last = FR_unstack_texture(42, &t_glim_band);
-        last = FR_unstack_texture(43, &t_glim);
-        last = FR_unstack_texture(46, &t_pop);
-        last = FR_unstack_texture(47, &t_pythagoras);
-        last = FR_unstack_texture(48, &t_ray);
-        last = FR_unstack_texture(49, &t_vexpo);
-        last = FR_unstack_texture(50, &t_vexpo_logo);
-        last = FR_unstack_texture(51, &t_vx1_logo);
-        last = FR_unstack_texture(52, &t_scroll_logo);
-        last = FR_unstack_texture(54, &t_shoreline);
-        last = FR_unstack_texture(57, &t_soap);
-        last = FR_unstack_texture(60, &t_summon);
-        last = FR_unstack_texture(61, &t_tentacle);
-        last = FR_unstack_texture(62, &t_trees);
-        last = FR_unstack_texture(63, &t_up);
-        last = FR_unstack_texture(64, &t_upinthis);
-        last = FR_unstack_texture(65, &t_geo_vbar);
+        for (const SoundRow& r : show_sounds)
+            last = r.wave ? FR_unstack_wave(r.entry, &sample[r.slot]) : FR_unstack_mp3(r.entry, &sample[r.slot]);
+        for (const MusicRow& r : show_music) last = queue_music(r);
     }
-
-    // What the fighting game needs as well.
-    last = FR_unstack_texture(14, &t_16x);
-    last = FR_unstack_texture(15, &t_32x);
-    last = FR_unstack_texture(16, &t_48x);
-    last = FR_unstack_texture(17, &t_64x);
-    last = FR_unstack_texture(31, &t_hand);
-    last = FR_unstack_texture(44, &t_platform_l);
-    last = FR_unstack_texture(45, &t_platform_s);
-    last = FR_unstack_texture(55, &t_smash_clouds);
-    last = FR_unstack_texture(56, &t_smoke);
-    last = FR_unstack_texture(58, &t_star);
-    last = FR_unstack_texture(20, &t_box_tex);
-    last = FR_unstack_texture(40, &t_zorb_01);
-    last = FR_unstack_image(12, &i_scrolly_font);
-    last = FR_unstack_image(13, &i_water);
-    last = FR_unstack_font(2, &font_3);
-    last = FR_unstack_font(4, &font_4);
-    last = FR_unstack_font(5, &font_1);
-    last = FR_unstack_texture(53, &t_segment);
-    last = FR_unstack_texture(19, &t_border);
-    last = FR_unstack_texture(59, &t_sucker);
-
-    if (!PR_flags.GAME_ONLY) {
-        last = FR_unstack_mp3(67, &sample[7]);
-        last = FR_unstack_mp3(68, &sample[6]);
-        last = FR_unstack_mp3(69, &sample[8]);
-        last = FR_unstack_mp3(70, &sample[9]);
-        last = FR_unstack_mp3(71, &sample[20]);
-        last = FR_unstack_mp3(72, &sample[30]);
-        last = FR_unstack_mp3(73, &sample[40]);
-        last = FR_unstack_mp3(74, &sample[41]);
-        last = FR_unstack_mp3(75, &sample[50]);
-        last = FR_unstack_mp3(76, &sample[60]);
-        last = FR_unstack_mp3(77, &sample[61]);
-        for (int i = 0; i < 11; ++i) last = FR_unstack_mp3(78 + i, &sample[70 + i]);   // stage 7, 15 and 8 dialog
-        for (int i = 0; i < 4; ++i) last = FR_unstack_mp3(89 + i, &sample[101 + i]);   // the quiz host
-        for (int i = 0; i < 6; ++i) last = FR_unstack_mp3(94 + i, &sample[111 + i]);   // stages 11 to 13 and 16
-        for (int i = 0; i < 4; ++i) last = FR_unstack_mp3(100 + i, &sample[141 + i]);  // fight taunts
-        last = FR_unstack_mp3(104, &sample[10]);
-        last = FR_unstack_wave(119, &sample[5]);
-        for (int i = 0; i < 4; ++i) last = FR_unstack_wave(122 + i, &sample[1 + i]);   // the introduction
-
-        last = FR_unstack_music(66, 9, &muzak[9].track);
-        last = FR_unstack_music(105, 1, &muzak[1].track);
-        last = FR_unstack_music(106, 2, &muzak[2].track);
-        for (int i = 0; i < 6; ++i) last = FR_unstack_music(108 + i, 3 + i, &muzak[3 + i].track);
-        last = FR_unstack_music(114, 10, &muzak[10].track);
-        last = FR_unstack_music(115, 11, &muzak[11].track);
-        last = FR_unstack_music(116, 12, &muzak[12].track);
-        last = FR_unstack_music(118, 15, &muzak[15].track);
-    }
-    last = FR_unstack_music(117, 14, &muzak[14].track);
+    last = queue_music(fight_music);
     return last;
 }
 

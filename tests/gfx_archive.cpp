@@ -1,11 +1,11 @@
-// Every entry of the built archive decodes as its kind, with the sizes the
-// show's drawing code relies on and, for fonts, a glyph for every character
-// from the space to the tilde.
+// Every entry of the built archive decodes as its kind, pictures with the
+// sizes the show's drawing code relies on, music at least as long as it plays.
 #include <cstring>
 #include <fstream>
 
 #include "gfx_support.h"
 #include "support.h"
+#include "stack_catalogue.h"
 #include "stack_offsets.h"
 
 namespace {
@@ -23,112 +23,38 @@ bool ends_with(const char* s, const char* tail)
     return a >= b && strcmp(s + a - b, tail) == 0;
 }
 
-enum Rule { EXACT, AT_LEAST, AT_MOST, WIDTH_EXACT, SQUARE };
-struct SizeRule {
-    int slot;
-    Rule rule;
-    int w, h;  // for WIDTH_EXACT, h is the least height
-};
-
-const SizeRule size_rules[] = {
-    {2, EXACT, 571, 7},         // "5x_tv.png": one row of 5x5 glyphs 32..126
-    {12, AT_LEAST, 241, 105},   // "i_scrolly_font.png"
-    {13, EXACT, 8, 8},          // "i_water.png"
-    {14, AT_LEAST, 128, 48},    // "t_16x.png"
-    {15, AT_LEAST, 1600, 64},   // "t_32x.png": cells up to column 49
-    {16, AT_LEAST, 336, 48},    // "t_48x.png": icons 0..6
-    {17, AT_LEAST, 960, 128},   // "t_64x.png"
-    {18, EXACT, 256, 512},      // "t_answers.png"
-    {20, EXACT, 64, 32},        // "t_box_tex.png"
-    {21, AT_LEAST, 700, 128},   // "t_brush.png"
-    {23, EXACT, 256, 128},      // "t_clouds.png"
-    {24, EXACT, 128, 256},      // "t_dagon.png"
-    {25, EXACT, 256, 128},      // "t_desert.png"
-    {26, AT_LEAST, 384, 168},   // "t_faces.png"
-    {27, EXACT, 214, 120},      // "t_geo_podium.png"
-    {28, EXACT, 214, 120},      // "t_geo_stage.png"
-    {29, AT_LEAST, 284, 54},    // "t_geo_title.png"
-    {30, EXACT, 512, 512},      // "t_grass.png"
-    {34, EXACT, 80, 16},        // "t_leaves.png"
-    {38, EXACT, 256, 64},       // "t_meow.png"
-    {39, AT_MOST, 640, 100000}, // "t_mofo.png"
-    {42, AT_LEAST, 969, 91},    // "t_glim_band.png"
-    {43, WIDTH_EXACT, 289, 111},// "t_glim_retro.png"
-    {44, WIDTH_EXACT, 512, 1},  // "t_platform_l.png"
-    {45, WIDTH_EXACT, 128, 1},  // "t_platform_s.png"
-    {47, AT_MOST, 640, 100000}, // "t_pythagoras.png"
-    {49, AT_MOST, 580, 250},    // "t_vexpo.png"
-    {50, EXACT, 512, 512},      // "t_vexpo_logo.png"
-    {54, EXACT, 512, 512},      // "t_shoreline.png"
-    {56, EXACT, 32, 32},        // "t_smoke.png"
-    {58, EXACT, 64, 64},        // "t_star.png"
-    {60, SQUARE, 0, 0},         // "t_summon.png"
-    {64, AT_MOST, 640, 100000}, // "t_upinthis.png"
-    {65, EXACT, 16, 128},       // "t_vbar.png"
-};
-
-// Entries the show loads as bitmap fonts.
-const int font_slots[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-
 // Music that must play at least this long, in seconds.
 const std::pair<int, double> music_minimum[] = {
-    {66, 3}, {105, 28}, {108, 34}, {109, 16}, {110, 30}, {111, 25}, {112, 58},
-    {113, 20}, {114, 56}, {116, 65}, {117, 91}, {118, 30},
+    {STACK_TEST_TONE, 3},    {STACK_MUSIC_01_01, 28}, {STACK_MUSIC_03_01, 34}, {STACK_MUSIC_04_01, 16},
+    {STACK_MUSIC_05_01, 30}, {STACK_MUSIC_06_01, 25}, {STACK_MUSIC_07_01, 58}, {STACK_MUSIC_08_01, 20},
+    {STACK_MUSIC_10_01, 56}, {STACK_MUSIC_12_01, 65}, {STACK_MUSIC_14_01, 91}, {STACK_MUSIC_15_01, 30},
 };
 
-TEST(ArchiveEntries, PicturesDecodeWithTheirSizes)
+// Every picture decodes, with the size the generator's catalogue gives it
+// (the rectangles the show's drawing code reads), and every catalogue row is
+// a picture.
+TEST(ArchiveEntries, PicturesDecodeWithTheirCatalogueSizes)
 {
+    for (const StackPictureSize& size : stack_picture_sizes) {
+        ASSERT_GE(size.entry, 0);
+        ASSERT_LT(size.entry, STACK_ENTRIES);
+        EXPECT_TRUE(ends_with(stack_manifest[size.entry], ".png")) << stack_manifest[size.entry];
+    }
     for (int slot = 0; slot < STACK_ENTRIES; ++slot) {
         if (!ends_with(stack_manifest[slot], ".png")) continue;
-        SCOPED_TRACE(std::to_string(slot) + " " + stack_manifest[slot]);
+        SCOPED_TRACE(stack_manifest[slot]);
         const auto bytes = entry_bytes(slot);
         Image img = LoadImageFromMemory(".png", bytes.data(), static_cast<int>(bytes.size()));
         ASSERT_TRUE(IsImageValid(img));
-        for (const SizeRule& r : size_rules) {
-            if (r.slot != slot) continue;
-            switch (r.rule) {
-            case EXACT:
-                EXPECT_EQ(img.width, r.w);
-                EXPECT_EQ(img.height, r.h);
-                break;
-            case AT_LEAST:
-                EXPECT_GE(img.width, r.w);
-                EXPECT_GE(img.height, r.h);
-                break;
-            case AT_MOST:
-                EXPECT_LE(img.width, r.w);
-                EXPECT_LE(img.height, r.h);
-                break;
-            case WIDTH_EXACT:
-                EXPECT_EQ(img.width, r.w);
-                EXPECT_GE(img.height, r.h);
-                break;
-            case SQUARE:
-                EXPECT_EQ(img.width, img.height);
-                break;
-            }
-        }
+        const StackPictureSize* size = nullptr;
+        for (const StackPictureSize& s : stack_picture_sizes)
+            if (s.entry == slot) size = &s;
+        ASSERT_NE(size, nullptr) << "a picture without a catalogue size";
+        EXPECT_GE(img.width, size->min_w);
+        EXPECT_LE(img.width, size->max_w);
+        EXPECT_GE(img.height, size->min_h);
+        EXPECT_LE(img.height, size->max_h);
         UnloadImage(img);
-    }
-}
-
-TEST(ArchiveEntries, FontSheetsHoldTheWholePrintableRange)
-{
-    const Font fallback = GetFontDefault();
-    for (int slot : font_slots) {
-        SCOPED_TRACE(std::to_string(slot) + " " + stack_manifest[slot]);
-        const auto bytes = entry_bytes(slot);
-        Image img = LoadImageFromMemory(".png", bytes.data(), static_cast<int>(bytes.size()));
-        ASSERT_TRUE(IsImageValid(img));
-        Font font = LoadFontFromImage(img, Color{255, 0, 255, 255}, 32);
-        UnloadImage(img);
-        ASSERT_NE(font.texture.id, fallback.texture.id) << "not a font sheet: raylib fell back to its own font";
-        EXPECT_EQ(font.glyphCount, 95);
-        EXPECT_GT(font.baseSize, 0);
-        if (font.glyphCount > 0) {
-            EXPECT_EQ(font.glyphs[0].value, 32);
-        }
-        UnloadFont(font);
     }
 }
 
@@ -138,7 +64,7 @@ TEST(ArchiveEntries, SoundsDecodeAndMusicIsLongEnough)
         const bool mp3 = ends_with(stack_manifest[slot], ".mp3");
         const bool wav = ends_with(stack_manifest[slot], ".wav");
         if (!mp3 && !wav) continue;
-        SCOPED_TRACE(std::to_string(slot) + " " + stack_manifest[slot]);
+        SCOPED_TRACE(stack_manifest[slot]);
         const auto bytes = entry_bytes(slot);
         Wave wave = LoadWaveFromMemory(mp3 ? ".mp3" : ".wav", bytes.data(), static_cast<int>(bytes.size()));
         ASSERT_TRUE(IsWaveValid(wave));

@@ -62,9 +62,11 @@ struct FontCase {
 };
 
 const FontCase FONT_CASES[] = {
-    {2, "font_3", 5, true},    {3, "font_7", 7, true},     {4, "font_4", 16, true},  {5, "font_1", 16, false},
-    {6, "font_5", 20, false},  {7, "font_6", 22, false},   {8, "font_8", 7, true},   {9, "font_11", 13, true},
-    {10, "font_9", 24, false}, {11, "font_10", 24, false},
+    {STACK_5X_TV, "font_3", 5, true},          {STACK_7X_BUCK, "font_7", 7, true},
+    {STACK_16X_45_ANGLE, "font_4", 16, true},  {STACK_16X_BOBBLE, "font_1", 16, false},
+    {STACK_C_FONT, "font_5", 20, false},       {STACK_C_FONT2, "font_6", 22, false},
+    {STACK_F_5X7_LCD, "font_8", 7, true},      {STACK_F_SCROLLY, "font_11", 13, true},
+    {STACK_F_TV_01, "font_9", 24, false},      {STACK_F_TV_02, "font_10", 24, false},
 };
 
 }  // namespace
@@ -92,7 +94,7 @@ TEST(FontSheets, EveryFontEntryLoadsAsItsOwnSheet)
 
 TEST(FontSheets, CaptionLettersFitAndSigilsStandInForThem)
 {
-    LoadedFont letters(10), sigils(11);
+    LoadedFont letters(STACK_F_TV_01), sigils(STACK_F_TV_02);
     ASSERT_EQ(letters.font.glyphCount, COUNT);
     ASSERT_EQ(sigils.font.glyphCount, COUNT);
     const char* longest = "NOW GET ME THE HELL OUT OF HERE, OR I'M FORCING";
@@ -112,7 +114,7 @@ TEST(FontSheets, CaptionLettersFitAndSigilsStandInForThem)
 
 TEST(FontSheets, TickerMeasuresWithinItsWrap)
 {
-    LoadedFont f(6);
+    LoadedFont f(STACK_C_FONT);
     const char* ticker = "YOU'RE WATCHING CELLULOSE GROOVES... ONLY ON YEWTOOB. ALL WOOD. ALL NIGHT LONG...";
     ASSERT_EQ(strlen(ticker), 81u);
     const float w = MeasureTextEx(f.font, ticker, 2.0f * f.font.baseSize, 4).x;
@@ -128,7 +130,7 @@ TEST(FontSheets, TickerMeasuresWithinItsWrap)
 
 TEST(FontSheets, ZorblaxIconsAndPips)
 {
-    LoadedFont slanted(4);
+    LoadedFont slanted(STACK_16X_45_ANGLE);
     ASSERT_EQ(slanted.font.glyphCount, COUNT);
     const std::string icons = "|~{}";
     std::set<std::string> seen;
@@ -139,11 +141,11 @@ TEST(FontSheets, ZorblaxIconsAndPips)
         for (int y = 0; y < pip.height; ++y) EXPECT_EQ(GetImageColor(pip, x, y).a, 0) << x << "," << y;
 }
 
-// Entry 2 is read as an image too: the introduction reads the alpha of glyph c
+// "5x_tv.png" is read as an image too: the introduction reads the alpha of glyph c
 // at x = 6 (c - 32) + 1 .. + 5, y = 1 .. 5.
 TEST(LetterImages, TelevisionLettersLayout)
 {
-    Image im = entry_image(2);
+    Image im = entry_image(STACK_5X_TV);
     ASSERT_EQ(im.width, 571);
     ASSERT_EQ(im.height, 7);
     const auto is_key = [](Color c) { return c.r == 255 && c.g == 0 && c.b == 255 && c.a == 255; };
@@ -179,7 +181,7 @@ TEST(LetterImages, TelevisionLettersLayout)
 // of 16, the last column of each glyph blank.
 TEST(LetterImages, ScrollerLetterCells)
 {
-    Image im = entry_image(12);
+    Image im = entry_image(STACK_I_SCROLLY_FONT);
     ASSERT_GE(im.width, 241);
     ASSERT_GE(im.height, 105);
     const auto cell_ink = [&](int c, int col) {

@@ -139,19 +139,20 @@ int error_lines(const LogCapture& capture)
 TEST_F(LoaderTest, LoadsEveryKindInQueueOrder)
 {
     LogCapture capture;
-    make_archive({png_of(5, 3, RED), png_of(7, 2, GREEN), font_sheet_of(3), real_entry(66), wav_of(4410),
-                  real_entry(66)});
+    enum { PICTURE, IMAGE, FONT, MP3_SOUND, WAV_SOUND, TUNE };  // this archive's entries
+    make_archive({png_of(5, 3, RED), png_of(7, 2, GREEN), font_sheet_of(3), real_entry(STACK_TEST_TONE),
+                  wav_of(4410), real_entry(STACK_TEST_TONE)});
     Texture2D tex{};
     Image img{};
     Font fon{};
     Sound mp3{}, wav{};
     Music& mus = muzak[20].track;  // a stream keeps its bytes: held by a global, as in the show
-    EXPECT_EQ(FR_unstack_texture(0, &tex), 0);
-    EXPECT_EQ(FR_unstack_image(1, &img), 1);
-    EXPECT_EQ(FR_unstack_font(2, &fon), 2);
-    EXPECT_EQ(FR_unstack_mp3(3, &mp3), 3);
-    EXPECT_EQ(FR_unstack_wave(4, &wav), 4);
-    EXPECT_EQ(FR_unstack_music(5, 20, &mus), 5);
+    EXPECT_EQ(FR_unstack_texture(PICTURE, &tex), 0);
+    EXPECT_EQ(FR_unstack_image(IMAGE, &img), 1);
+    EXPECT_EQ(FR_unstack_font(FONT, &fon), 2);
+    EXPECT_EQ(FR_unstack_mp3(MP3_SOUND, &mp3), 3);
+    EXPECT_EQ(FR_unstack_wave(WAV_SOUND, &wav), 4);
+    EXPECT_EQ(FR_unstack_music(TUNE, 20, &mus), 5);
     EXPECT_EQ(queue.total_items, 6);
     EXPECT_EQ(queue.items_left, 6);
     EXPECT_TRUE(muzak[20].loaded);
@@ -188,17 +189,56 @@ TEST_F(LoaderTest, LoadsEveryKindInQueueOrder)
     UnloadSound(wav);
 }
 
+// A sound ten seconds long, loaded as the program loads a loose file.
+Sound long_sound()
+{
+    const Bytes bytes = wav_of(441000);
+    Wave wave = LoadWaveFromMemory(".wav", bytes.data(), static_cast<int>(bytes.size()));
+    Sound snd = LoadSoundFromWave(wave);
+    UnloadWave(wave);
+    return snd;
+}
+
+// A sound job's target may already hold a sound (the boot sound in slot 8):
+// a stopped one is unloaded at once, a playing one plays on and is unloaded
+// once it stops. (The sanitizer build reports a sound left behind.)
+TEST_F(LoaderTest, ASoundJobReplacesTheSoundItsTargetHolds)
+{
+    LogCapture capture;
+    enum { FOR_THE_STOPPED, FOR_THE_PLAYING };
+    make_archive({wav_of(1000), wav_of(2000)});
+    Sound stopped = long_sound(), playing = long_sound();
+    ASSERT_TRUE(IsSoundValid(stopped));
+    ASSERT_TRUE(IsSoundValid(playing));
+    PlaySound(playing);
+    const Sound boot = playing;
+    FR_unstack_wave(FOR_THE_STOPPED, &stopped);
+    FR_unstack_wave(FOR_THE_PLAYING, &playing);
+    run_queue();
+    EXPECT_EQ(error_lines(capture), 0) << capture.text();
+    EXPECT_EQ(stopped.frameCount, 1000u);
+    EXPECT_EQ(playing.frameCount, 2000u);
+    EXPECT_TRUE(IsSoundPlaying(boot)) << "the replaced sound is not cut short";
+    EXPECT_EQ(FR_release_retired_sounds(), 1);
+    StopSound(boot);
+    FR_process_queue();  // an idle queue's step releases it
+    EXPECT_EQ(FR_release_retired_sounds(), 0);
+    UnloadSound(stopped);
+    UnloadSound(playing);
+}
+
 TEST_F(LoaderTest, CutOffArchiveLeavesTheMissingEntriesEmpty)
 {
     LogCapture capture;
     const Bytes a = png_of(4, 4, BLUE), b = wav_of(2000), c = png_of(3, 3, RED);
     // The file ends inside the second entry; the third is not there at all.
+    enum { WHOLE, CUT, MISSING };
     make_archive({a, b, c}, static_cast<long>(a.size() + b.size() / 2));
     Texture2D first{}, third{};
     Sound second{};
-    FR_unstack_texture(0, &first);
-    FR_unstack_wave(1, &second);
-    FR_unstack_texture(2, &third);
+    FR_unstack_texture(WHOLE, &first);
+    FR_unstack_wave(CUT, &second);
+    FR_unstack_texture(MISSING, &third);
     run_queue();
 
     EXPECT_TRUE(IsTextureValid(first));
@@ -206,8 +246,9 @@ TEST_F(LoaderTest, CutOffArchiveLeavesTheMissingEntriesEmpty)
     EXPECT_EQ(second.stream.buffer, nullptr);
     EXPECT_EQ(third.id, 0u);
     EXPECT_EQ(error_lines(capture), 2) << capture.text();
-    EXPECT_NE(capture.text().find("Archive entry 1 "), std::string::npos) << capture.text();
-    EXPECT_NE(capture.text().find("Archive entry 2 "), std::string::npos) << capture.text();
+    EXPECT_NE(capture.text().find("Archive entry " + std::to_string(CUT) + " "), std::string::npos) << capture.text();
+    EXPECT_NE(capture.text().find("Archive entry " + std::to_string(MISSING) + " "), std::string::npos)
+        << capture.text();
     UnloadTexture(first);
 }
 
@@ -217,18 +258,19 @@ TEST_F(LoaderTest, GarbageEntriesLoadAsEmptyObjects)
         const char* kind;
         int (*queue_it)(void* target);
     };
+    enum { GARBAGE };  // this archive's only entry
     Texture2D tex{};
     Image img{};
     Font fon{};
     Sound snd{};
     Music mus{};
     const Case cases[] = {
-        {"texture", [](void* t) { return FR_unstack_texture(0, static_cast<Texture2D*>(t)); }},
-        {"image", [](void* t) { return FR_unstack_image(0, static_cast<Image*>(t)); }},
-        {"font", [](void* t) { return FR_unstack_font(0, static_cast<Font*>(t)); }},
-        {"mp3 sound", [](void* t) { return FR_unstack_mp3(0, static_cast<Sound*>(t)); }},
-        {"wav sound", [](void* t) { return FR_unstack_wave(0, static_cast<Sound*>(t)); }},
-        {"music", [](void* t) { return FR_unstack_music(0, 21, static_cast<Music*>(t)); }},
+        {"texture", [](void* t) { return FR_unstack_texture(GARBAGE, static_cast<Texture2D*>(t)); }},
+        {"image", [](void* t) { return FR_unstack_image(GARBAGE, static_cast<Image*>(t)); }},
+        {"font", [](void* t) { return FR_unstack_font(GARBAGE, static_cast<Font*>(t)); }},
+        {"mp3 sound", [](void* t) { return FR_unstack_mp3(GARBAGE, static_cast<Sound*>(t)); }},
+        {"wav sound", [](void* t) { return FR_unstack_wave(GARBAGE, static_cast<Sound*>(t)); }},
+        {"music", [](void* t) { return FR_unstack_music(GARBAGE, 21, static_cast<Music*>(t)); }},
     };
     void* targets[] = {&tex, &img, &fon, &snd, &snd, &mus};
     make_archive({garbage()});
@@ -256,19 +298,21 @@ int no_thread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)
 TEST_F(LoaderTest, WithoutAWorkerThreadTheMainThreadLoads)
 {
     LogCapture capture;
+    enum { PICTURE, SOUND };
     make_archive({png_of(2, 2, RED), wav_of(1000)});
     FR_thread_create = no_thread;
     Texture2D tex{};
     Sound snd{};
-    FR_unstack_texture(0, &tex);
-    FR_unstack_wave(1, &snd);
+    FR_unstack_texture(PICTURE, &tex);
+    FR_unstack_wave(SOUND, &snd);
     const std::vector<int> finished = run_queue();
     ASSERT_EQ(finished.size(), 2u);
     EXPECT_GE(finished[0], 3);
     EXPECT_GE(finished[1] - finished[0], 3);
     EXPECT_TRUE(IsTextureValid(tex));
     EXPECT_EQ(snd.frameCount, 1000u);
-    EXPECT_NE(capture.text().find("[ WARNING ] : No loading thread for archive entry 0"), std::string::npos);
+    EXPECT_NE(capture.text().find("[ WARNING ] : No loading thread for archive entry " + std::to_string(PICTURE)),
+              std::string::npos);
     UnloadTexture(tex);
     UnloadSound(snd);
 }
@@ -276,12 +320,13 @@ TEST_F(LoaderTest, WithoutAWorkerThreadTheMainThreadLoads)
 TEST_F(LoaderTest, AbandoningWaitsForTheWorkerAndDropsTheRest)
 {
     LogCapture capture;
-    make_archive({png_of(2, 2, RED), png_of(3, 3, RED), real_entry(66)});
+    enum { FIRST, SECOND, TUNE };
+    make_archive({png_of(2, 2, RED), png_of(3, 3, RED), real_entry(STACK_TEST_TONE)});
     Texture2D a{}, b{};
     Music m{};
-    FR_unstack_texture(0, &a);
-    FR_unstack_texture(1, &b);
-    FR_unstack_music(2, 22, &m);
+    FR_unstack_texture(FIRST, &a);
+    FR_unstack_texture(SECOND, &b);
+    FR_unstack_music(TUNE, 22, &m);
     FR_process_queue();  // the first worker is running
     FR_abandon_queue();
     EXPECT_FALSE(queue.active);
@@ -302,17 +347,17 @@ TEST_F(LoaderTest, SlotsAreCheckedBeforeAnythingIsQueued)
     Music mus{};
     muzak[31] = music_struct{};
     EXPECT_EQ(FR_unstack_texture(-1, &tex), -1);
-    EXPECT_EQ(FR_unstack_font(126, nullptr), -1);
-    EXPECT_EQ(FR_unstack_music(7, 32, &mus), -1);
-    EXPECT_EQ(FR_unstack_music(7, -1, &mus), -1);
+    EXPECT_EQ(FR_unstack_font(STACK_ENTRIES, nullptr), -1);
+    EXPECT_EQ(FR_unstack_music(STACK_MUSIC_07_01, 32, &mus), -1);
+    EXPECT_EQ(FR_unstack_music(STACK_MUSIC_07_01, -1, &mus), -1);
     EXPECT_EQ(queue.total_items, 0);
     EXPECT_FALSE(queue.active);
     EXPECT_FALSE(muzak[31].loaded);
     const auto lines = capture.lines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "[ ERROR ] : Slot OOB in call to FR_unstack_texture. Slot = -1");
-    EXPECT_EQ(lines[1], "[ ERROR ] : Slot OOB in call to FR_unstack_font. Slot = 126");
-    EXPECT_EQ(lines[2], "[ ERROR ] : Slot OOB in call to FR_unstack_music. Slot = 7");
+    EXPECT_EQ(lines[1], "[ ERROR ] : Slot OOB in call to FR_unstack_font. Slot = " + std::to_string(STACK_ENTRIES));
+    EXPECT_EQ(lines[2], "[ ERROR ] : Slot OOB in call to FR_unstack_music. Slot = " + std::to_string(STACK_MUSIC_07_01));
     EXPECT_EQ(lines[3], lines[2]);
 }
 
@@ -320,8 +365,8 @@ TEST_F(LoaderTest, AFullQueueRefusesQuietly)
 {
     LogCapture capture;
     Texture2D tex{};
-    for (int i = 0; i < FR_MAX_QUEUE; ++i) ASSERT_EQ(FR_unstack_texture(0, &tex), i);
-    EXPECT_EQ(FR_unstack_texture(0, &tex), -1);
+    for (int i = 0; i < FR_MAX_QUEUE; ++i) ASSERT_EQ(FR_unstack_texture(STACK_T_BRUSH, &tex), i);
+    EXPECT_EQ(FR_unstack_texture(STACK_T_BRUSH, &tex), -1);
     EXPECT_EQ(queue.total_items, FR_MAX_QUEUE);
     EXPECT_TRUE(capture.lines().empty());
     FR_init_queue();

@@ -42,13 +42,13 @@ void ensure_picture_ready()
     PR_load_shaders();
     PR_init_shaders();
     PR_load_render_targets();
-    Image sheet = entry_image(2);
+    Image sheet = entry_image(STACK_5X_TV);
     font_3 = LoadFontFromImage(sheet, MAGENTA, 32);
     UnloadImage(sheet);
-    t_hand = entry_texture(31);
-    t_leaves = entry_texture(34);
-    t_load_narrow = entry_texture(35);
-    t_load_wide = entry_texture(36);
+    t_hand = entry_texture(STACK_T_HAND);
+    t_leaves = entry_texture(STACK_T_LEAVES);
+    t_load_narrow = entry_texture(STACK_T_LOAD_NARROW);
+    t_load_wide = entry_texture(STACK_T_LOAD_WIDE);
     FR_flags.delta = 0.0f;
     seconds = 0.0f;
     PR_update_shaders();
@@ -93,14 +93,14 @@ Image frame(const char* shot_name = nullptr)
 }
 
 // The boot screen at a boot-timer count, with the queue reporting a load of
-// 126 entries that finishes one entry per four steps.
+// every archive entry that finishes one entry per four steps.
 Image boot_frame(int count, const char* shot_name = nullptr)
 {
     timer[35].acc = count;
-    const int done = count >= 10000 ? 126 : std::clamp(count / 4, 0, 126);
-    queue.total_items = 126;
-    queue.items_left = 126 - done;
-    queue.active = done < 126;
+    const int done = count >= 10000 ? STACK_ENTRIES : std::clamp(count / 4, 0, STACK_ENTRIES);
+    queue.total_items = STACK_ENTRIES;
+    queue.items_left = STACK_ENTRIES - done;
+    queue.active = done < STACK_ENTRIES;
     PR_compose_boot_screen();
     Image shot = gfx_read_screen();
     EndDrawing();

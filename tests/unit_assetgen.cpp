@@ -17,16 +17,31 @@ const std::filesystem::path archive_path = test_data_dir() / "stacker.sll";
 
 TEST(Archive, OffsetTableMatchesTheFile)
 {
-    ASSERT_EQ(manifest_size, 126);
+    ASSERT_EQ(manifest_size, STACK_ENTRIES);
     EXPECT_EQ(stack_offsets[0], 0);
     for (int i = 0; i < STACK_ENTRIES; ++i)
         EXPECT_LT(stack_offsets[i], stack_offsets[i + 1]) << "entry " << i << " (" << stack_manifest[i] << ")";
     EXPECT_EQ(static_cast<uintmax_t>(stack_offsets[STACK_ENTRIES]), std::filesystem::file_size(archive_path));
-    EXPECT_STREQ(stack_manifest[0], "3x_square.png");
-    EXPECT_STREQ(stack_manifest[65], "t_vbar.png");
-    EXPECT_STREQ(stack_manifest[66], "test_tone.mp3");
-    EXPECT_STREQ(stack_manifest[117], "music_14_01.mp3");
-    EXPECT_STREQ(stack_manifest[125], "intro_4.wav");
+}
+
+// Each entry's constant is its file name made into a C name; the archive
+// begins with the first picture and ends with the last introduction sound.
+TEST(Archive, EntryConstantsNameTheirFiles)
+{
+    EXPECT_EQ(STACK_3X_SQUARE, 0);
+    EXPECT_EQ(STACK_INTRO_4, STACK_ENTRIES - 1);
+    const std::pair<int, const char*> named[] = {
+        {STACK_3X_SQUARE, "3x_square.png"},    {STACK_16X_45_ANGLE, "16x_45_angle.png"},
+        {STACK_T_VBAR, "t_vbar.png"},          {STACK_TEST_TONE, "test_tone.mp3"},
+        {STACK_DIALOG_07_01, "dialog_07_01.mp3"}, {STACK_MUSIC_14_01, "music_14_01.mp3"},
+        {STACK_8, "8.wav"},                    {STACK_081, "081.wav"},
+        {STACK_INTRO_4, "intro_4.wav"},
+    };
+    for (const auto& [entry, file] : named) {
+        ASSERT_GE(entry, 0);
+        ASSERT_LT(entry, STACK_ENTRIES);
+        EXPECT_STREQ(stack_manifest[entry], file);
+    }
 }
 
 // A few entries of every kind made again by a separate run of the generator

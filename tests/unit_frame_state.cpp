@@ -10,15 +10,16 @@ TEST(LoadingBar, GoalFollowsProgressAndNeverDividesByZero)
         int left, total;
         float want;
     };
+    constexpr int all = STACK_ENTRIES;  // a load of the whole archive
     const Case cases[] = {
-        {126, 126, 0.0f},    // nothing finished: no bar
-        {0, 126, 984.0f},    // all finished: 0.8 W - 40
-        {63, 126, 492.0f},
-        {125, 126, 984.0f / 126.0f},  // the first entry already shows (no integer freeze)
+        {all, all, 0.0f},    // nothing finished: no bar
+        {0, all, 984.0f},    // all finished: 0.8 W - 40
+        {all / 2, all, 984.0f * (all - all / 2) / all},
+        {all - 1, all, 984.0f / all},  // the first entry already shows (no integer freeze)
         {0, 0, 0.0f},        // nothing queued
         {5, 0, 0.0f},
-        {200, 126, 0.0f},    // more left than queued reads as none finished
-        {-3, 126, 984.0f},
+        {all + 74, all, 0.0f},  // more left than queued reads as none finished
+        {-3, all, 984.0f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(PR_boot_bar_goal(c.left, c.total, 1280), c.want, 1e-3) << c.left << "/" << c.total;

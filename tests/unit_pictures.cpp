@@ -1,5 +1,5 @@
 // The scene pictures in the archive, read back with raylib's image loader:
-// the sizes, tiling edges, transparent regions and registered layers that the
+// the tiling edges, transparent regions and registered layers that the
 // scenes' drawing code relies on.
 #include <algorithm>
 #include <cmath>
@@ -106,59 +106,21 @@ class Pictures : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (archive_entry(0).empty()) GTEST_SKIP() << "no stacker.sll next to the tests";
+        if (archive_entry(STACK_T_BRUSH).empty()) GTEST_SKIP() << "no stacker.sll next to the tests";
     }
 };
 
-TEST_F(Pictures, SizesFitTheRectanglesTheScenesRead)
-{
-    struct Size {
-        int index;
-        const char* name;
-        int min_w, max_w, min_h, max_h;
-    };
-    const Size sizes[] = {
-        {13, "i_water", 8, 8, 8, 8},           {18, "t_answers", 256, 256, 512, 512},
-        {20, "t_box_tex", 64, 64, 32, 32},     {21, "t_brush", 700, 1024, 128, 128},
-        {22, "t_bubble", 256, 256, 64, 64},    {23, "t_clouds", 256, 256, 128, 128},
-        {25, "t_desert", 256, 256, 128, 128},  {26, "t_faces", 384, 1024, 168, 256},
-        {27, "t_geo_podium", 214, 214, 120, 120}, {28, "t_geo_stage", 214, 214, 120, 120},
-        {29, "t_geo_title", 284, 320, 54, 64}, {30, "t_grass", 512, 512, 512, 512},
-        {35, "t_load_narrow", 264, 264, 59, 59}, {36, "t_load_wide", 127, 127, 32, 32},
-        {38, "t_meow", 256, 256, 64, 64},      {39, "t_mofo", 1, 640, 160, 160},
-        {40, "t_zorb_01", 685, 685, 259, 259}, {42, "t_glim_band", 969, 1024, 91, 128},
-        {43, "t_glim_retro", 289, 289, 111, 160}, {44, "t_platform_l", 512, 512, 8, 128},
-        {45, "t_platform_s", 128, 128, 8, 128}, {47, "t_pythagoras", 1, 640, 160, 160},
-        {48, "t_ray", 64, 128, 384, 512},      {49, "t_vexpo", 1, 580, 1, 250},
-        {50, "t_vexpo_logo", 512, 512, 512, 512}, {52, "t_scroll_logo", 1, 390, 1, 128},
-        {54, "t_shoreline", 512, 512, 512, 512}, {55, "t_smash_clouds", 1024, 1024, 256, 256},
-        {57, "t_soap", 96, 160, 96, 160},      {63, "t_up", 1, 110, 1, 80},
-        {64, "t_upinthis", 1, 640, 160, 160},
-    };
-    for (const Size& s : sizes) {
-        const Pic p = load(s.index);
-        ASSERT_GT(p.w, 0) << s.name << " does not decode as a PNG";
-        EXPECT_GE(p.w, s.min_w) << s.name;
-        EXPECT_LE(p.w, s.max_w) << s.name;
-        EXPECT_GE(p.h, s.min_h) << s.name;
-        EXPECT_LE(p.h, s.max_h) << s.name;
-    }
-    const Pic summon = load(60);
-    EXPECT_EQ(summon.w, summon.h) << "the rune circle fills a square plane";
-    EXPECT_GT(summon.w, 0);
-}
-
 TEST_F(Pictures, TiledPicturesMeetThemselvesAtTheirEdges)
 {
-    const Pic desert = load(25);
+    const Pic desert = load(STACK_T_DESERT);
     expect_seamless_x(desert, 0, 63, "desert strip 1");
     expect_seamless_x(desert, 64, 127, "desert strip 2");
-    expect_seamless_x(load(23), 0, 127, "t_clouds");
-    expect_seamless_x(load(55), 0, 255, "t_smash_clouds");
-    for (int index : {13, 20}) {
+    expect_seamless_x(load(STACK_T_CLOUDS), 0, 127, "t_clouds");
+    expect_seamless_x(load(STACK_T_SMASH_CLOUDS2), 0, 255, "t_smash_clouds");
+    for (int index : {STACK_I_WATER, STACK_T_BOX_TEX}) {
         const Pic p = load(index);
-        expect_seamless_x(p, 0, p.h - 1, index == 13 ? "i_water" : "t_box_tex");
-        expect_seamless_y(p, index == 13 ? "i_water" : "t_box_tex");
+        expect_seamless_x(p, 0, p.h - 1, stack_manifest[index]);
+        expect_seamless_y(p, stack_manifest[index]);
         EXPECT_EQ(min_alpha(p, 0, 0, p.w - 1, p.h - 1), 255) << "tiles are opaque";
     }
 }
@@ -172,26 +134,26 @@ TEST_F(Pictures, TransparentWhereTheSceneShowsThrough)
         bool clear;          // fully transparent (else fully opaque)
     };
     const Region regions[] = {
-        {25, "desert sky above strip 1", 0, 0, 255, 3, true},
-        {25, "desert sky above strip 2", 0, 64, 255, 67, true},
-        {25, "sand at the foot of strip 1", 0, 62, 255, 63, false},
-        {25, "sand at the foot of strip 2", 0, 126, 255, 127, false},
-        {27, "above the podium and the board", 0, 0, 213, 15, true},
-        {28, "above the desks", 0, 0, 213, 50, true},
-        {28, "desk fronts", 20, 80, 60, 110, false},
-        {55, "sky above the cloud band", 0, 0, 1023, 63, true},
-        {55, "the cloud sea at the bottom", 0, 250, 1023, 255, false},
-        {18, "answer cards", 0, 0, 255, 511, false},
-        {44, "above the large platform's deck", 0, 0, 511, 2, true},
-        {44, "the large platform's walking surface", 8, 5, 503, 6, false},
-        {45, "above the small platform's deck", 0, 0, 127, 2, true},
-        {45, "the small platform's walking surface", 8, 5, 119, 6, false},
-        {38, "title columns never read", 0, 0, 0, 63, true},
-        {38, "title columns never read", 255, 0, 255, 63, true},
-        {39, "upper half of t_mofo", 0, 0, 639, 70, true},
-        {47, "upper half of t_pythagoras", 0, 0, 639, 70, true},
-        {64, "upper half of t_upinthis", 0, 0, 639, 70, true},
-        {22, "the bubble's text panel", 80, 14, 240, 44, false},
+        {STACK_T_DESERT, "desert sky above strip 1", 0, 0, 255, 3, true},
+        {STACK_T_DESERT, "desert sky above strip 2", 0, 64, 255, 67, true},
+        {STACK_T_DESERT, "sand at the foot of strip 1", 0, 62, 255, 63, false},
+        {STACK_T_DESERT, "sand at the foot of strip 2", 0, 126, 255, 127, false},
+        {STACK_T_GEO_PODIUM, "above the podium and the board", 0, 0, 213, 15, true},
+        {STACK_T_GEO_STAGE, "above the desks", 0, 0, 213, 50, true},
+        {STACK_T_GEO_STAGE, "desk fronts", 20, 80, 60, 110, false},
+        {STACK_T_SMASH_CLOUDS2, "sky above the cloud band", 0, 0, 1023, 63, true},
+        {STACK_T_SMASH_CLOUDS2, "the cloud sea at the bottom", 0, 250, 1023, 255, false},
+        {STACK_T_ANSWERS, "answer cards", 0, 0, 255, 511, false},
+        {STACK_T_PLATFORM_L, "above the large platform's deck", 0, 0, 511, 2, true},
+        {STACK_T_PLATFORM_L, "the large platform's walking surface", 8, 5, 503, 6, false},
+        {STACK_T_PLATFORM_S, "above the small platform's deck", 0, 0, 127, 2, true},
+        {STACK_T_PLATFORM_S, "the small platform's walking surface", 8, 5, 119, 6, false},
+        {STACK_T_MEOW, "title columns never read", 0, 0, 0, 63, true},
+        {STACK_T_MEOW, "title columns never read", 255, 0, 255, 63, true},
+        {STACK_T_MOFO, "upper half of t_mofo", 0, 0, 639, 70, true},
+        {STACK_T_PYTHAGORAS, "upper half of t_pythagoras", 0, 0, 639, 70, true},
+        {STACK_T_UPINTHIS, "upper half of t_upinthis", 0, 0, 639, 70, true},
+        {STACK_T_BUBBLE, "the bubble's text panel", 80, 14, 240, 44, false},
     };
     for (const Region& r : regions) {
         const Pic p = load(r.index);
@@ -203,22 +165,22 @@ TEST_F(Pictures, TransparentWhereTheSceneShowsThrough)
         }
     }
     // The words sit in the lower half, centred (they are drawn at c.x - width).
-    for (int index : {39, 47, 64}) {
+    for (int index : {STACK_T_MOFO, STACK_T_PYTHAGORAS, STACK_T_UPINTHIS}) {
         const Pic p = load(index);
-        EXPECT_GT(max_alpha(p, 0, 90, p.w - 1, 150), 200) << index;
-        EXPECT_NEAR(alpha_centre_x(p), p.w / 2.0, 24) << index;
+        EXPECT_GT(max_alpha(p, 0, 90, p.w - 1, 150), 200) << stack_manifest[index];
+        EXPECT_NEAR(alpha_centre_x(p), p.w / 2.0, 24) << stack_manifest[index];
     }
     // The desert title unrolls from between columns 127 and 128.
-    EXPECT_NEAR(alpha_centre_x(load(38)), 128.0, 4);
+    EXPECT_NEAR(alpha_centre_x(load(STACK_T_MEOW)), 128.0, 4);
     // The bubble's text is black: its panel must be light.
-    const Pic bubble = load(22);
+    const Pic bubble = load(STACK_T_BUBBLE);
     const Color panel = bubble.at(160, 30);
     EXPECT_GT(panel.r + panel.g + panel.b, 600);
 }
 
 TEST_F(Pictures, IslandLayersAreRegisteredToOneSilhouette)
 {
-    const Pic shape = load(50), grass = load(30), sand = load(54);
+    const Pic shape = load(STACK_T_VEXPO_LOGO), grass = load(STACK_T_GRASS), sand = load(STACK_T_SHORELINE);
     ASSERT_EQ(shape.w, 512);
     ASSERT_EQ(grass.w, 512);
     ASSERT_EQ(sand.w, 512);
@@ -265,7 +227,7 @@ TEST_F(Pictures, IslandLayersAreRegisteredToOneSilhouette)
 TEST_F(Pictures, LetterWindowsAndBandShapesSitWhereTheyAreCut)
 {
     // Ten nested shapes 69 x 91 at x = 100k, outermost first, nothing between.
-    const Pic band = load(42);
+    const Pic band = load(STACK_T_GLIM_BAND);
     ASSERT_GE(band.w, 969);
     int prev_width = 70;
     for (int k = 0; k < 10; ++k) {
@@ -286,7 +248,7 @@ TEST_F(Pictures, LetterWindowsAndBandShapesSitWhereTheyAreCut)
     }
     // The makers' logo: a letter in each window, and window area left open for
     // the rippling boxes behind.
-    const Pic logo = load(43);
+    const Pic logo = load(STACK_T_GLIM_RETRO);
     const double win_x[4] = {0, 72.5, 146.5, 220};
     for (double wx : win_x) {
         const int x0 = static_cast<int>(std::ceil(wx)) + 3, x1 = static_cast<int>(wx) + 65;
@@ -297,14 +259,14 @@ TEST_F(Pictures, LetterWindowsAndBandShapesSitWhereTheyAreCut)
         EXPECT_GT(open, 400) << "window at " << wx << " shows the boxes behind";
     }
     // The quiz title: a letter in each 32-wide column.
-    const Pic title = load(29);
+    const Pic title = load(STACK_T_GEO_TITLE);
     const int col_x[8] = {0, 37, 72, 109, 144, 181, 217, 252};
     for (int x : col_x) EXPECT_EQ(max_alpha(title, x + 8, 10, x + 24, 44), 255) << "letter column at " << x;
 }
 
 TEST_F(Pictures, QuizPeopleHaveFacesEyesAndMouthsInTheirColumns)
 {
-    const Pic faces = load(26);
+    const Pic faces = load(STACK_T_FACES);
     ASSERT_GE(faces.w, 384);
     for (int f = 0; f < 6; ++f) EXPECT_EQ(max_alpha(faces, 64 * f + 24, 20, 64 * f + 40, 50), 255) << "face " << f;
     for (int slot = 0; slot < 4; ++slot) {

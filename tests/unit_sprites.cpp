@@ -1,4 +1,5 @@
-// The sprite sheets in the archive: sizes, and ink where the program reads it
+// The sprite sheets in the archive (their sizes are the generator's catalogue,
+// checked with every picture's): ink where the program reads it
 // (the fighter's body box, the label rectangles, the grenade and bullet, the
 // cells of every actor type) and none where neighbouring reads would pick it up.
 #include <cstdio>
@@ -37,28 +38,11 @@ struct Sheet {
     Image img;
 };
 
-TEST(Sprites, SheetSizes)
+// The hand is drawn at three times its size with its fingertip as the pointer.
+TEST(Sprites, HandPointsFromTheTopLeft)
 {
-    ASSERT_FALSE(archive_entry(0).empty()) << "the archive is built before the tests";
-    struct Size {
-        const char* name;
-        int w, h;
-    };
-    const Size sizes[] = {{"t_16x.png", 128, 48},   {"t_32x.png", 2048, 64},    {"t_48x.png", 336, 48},
-                          {"t_64x.png", 960, 128},  {"t_trees.png", 384, 128},  {"t_dagon.png", 128, 256},
-                          {"t_smoke.png", 32, 32},  {"t_star.png", 64, 64},     {"t_vbar.png", 16, 128},
-                          {"t_segment.png", 64, 64}, {"t_border.png", 64, 64},  {"t_sucker.png", 64, 64},
-                          {"t_leaves.png", 80, 16}};
-    for (const Size& s : sizes) {
-        Sheet sheet(s.name);
-        ASSERT_NE(sheet.img.data, nullptr) << s.name;
-        EXPECT_EQ(sheet.img.width, s.w) << s.name;
-        EXPECT_EQ(sheet.img.height, s.h) << s.name;
-    }
     Sheet hand("t_hand.png");
-    ASSERT_NE(hand.img.data, nullptr);
-    EXPECT_GE(std::max(hand.img.width, hand.img.height), 16);
-    EXPECT_LE(std::max(hand.img.width, hand.img.height), 24);
+    ASSERT_NE(hand.img.data, nullptr) << "the archive is built before the tests";
     EXPECT_GT(hand.ink(0, 0, 3, 3), 0) << "the fingertip is at the top left";
 }
 

@@ -117,11 +117,12 @@ Blob gen_t_tentacle();
 Blob gen_t_up();
 Blob gen_t_upinthis();
 
-// Sound (gen_audio.cpp). Music and dialog take their archive index.
+// Sound (gen_audio.cpp). Effects, voice lines and music take their entry's
+// file name; a name with no producer makes nothing (an empty blob).
 Blob gen_test_tone();
-Blob gen_sound_effect(int index);  // 67..70, 104, 119, 120..125
-Blob gen_dialog(int index);        // 71..103
-Blob gen_music(int index);         // 105..118
+Blob gen_sound_effect(const char* name);
+Blob gen_dialog(const char* name);
+Blob gen_music(const char* name);
 // Loose files beside the archive: "sfx/8.wav" and the sound-effect forms
 // "sfx/NNN.sfs". Writes them under data_dir.
 void gen_loose_audio(const std::string& data_dir);

@@ -1,15 +1,20 @@
 // Makes every archive entry, packs them into "stacker.sll" in archive order and
-// writes the offset table (stack_offsets.h/.cpp) the program is compiled with.
+// writes the offset table (stack_offsets.h/.cpp) the program is compiled with:
+// the entries' offsets, file names and named constants (STACK_T_BRUSH, ...).
+// The tests also get stack_catalogue.h: the size each picture must have and
+// the sound slot and cue of each voice line, as this table states them.
 //
 //   assetgen --data DIR --src DIR        build the archive, loose files and table
 //   assetgen --dump DIR [--only A,B,..]  write entries as separate files to look at
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -19,144 +24,159 @@
 
 namespace {
 
+// The size a picture entry must have: the rectangles the show reads from it.
+// Where the drawing code needs an exact size, min and max agree.
+struct PictureSize {
+    int min_w, max_w, min_h, max_h;
+};
+constexpr PictureSize exact(int w, int h) { return {w, w, h, h}; }
+constexpr PictureSize within(int min_w, int max_w, int min_h, int max_h) { return {min_w, max_w, min_h, max_h}; }
+
 struct Entry {
     const char* name;
     std::function<Blob()> make;
-    bool audio;  // made on the audio thread (the speech engine is not re-entrant)
+    bool audio;        // made on the audio thread (the speech engine is not re-entrant)
+    PictureSize size;  // pictures only
 };
 
-#define IMG(name, fn) {name, fn, false}
-#define SND(name, fn) {name, fn, true}
+#define IMG(name, fn, size) {name, fn, false, size}
+#define SOUND(name, fn) {name, fn, true, {}}
+#define EFFECT(name) {name, [] { return gen_sound_effect(name); }, true, {}}
+#define VOICE(name) {name, [] { return gen_dialog(name); }, true, {}}
+#define MUSIC(name) {name, [] { return gen_music(name); }, true, {}}
+
+// The number of entries the program's archive holds.
+constexpr size_t k_expected_entries = 126;
 
 const std::vector<Entry>& entries()
 {
     static const std::vector<Entry> table = {
-        IMG("3x_square.png", gen_3x_square),
-        IMG("5x_square.png", gen_5x_square),
-        IMG("5x_tv.png", gen_5x_tv),
-        IMG("7x_buck.png", gen_7x_buck),
-        IMG("16x_45_angle.png", gen_16x_45_angle),
-        IMG("16x_bobble.png", gen_16x_bobble),
-        IMG("c_font.png", gen_c_font),
-        IMG("c_font2.png", gen_c_font2),
-        IMG("f_5x7_lcd.png", gen_f_5x7_lcd),
-        IMG("f_scrolly.png", gen_f_scrolly),
-        IMG("f_tv_01.png", gen_f_tv_01),
-        IMG("f_tv_02.png", gen_f_tv_02),
-        IMG("i_scrolly_font.png", gen_i_scrolly_font),
-        IMG("i_water.png", gen_i_water),
-        IMG("t_16x.png", gen_t_16x),
-        IMG("t_32x.png", gen_t_32x),
-        IMG("t_48x.png", gen_t_48x),
-        IMG("t_64x.png", gen_t_64x),
-        IMG("t_answers.png", gen_t_answers),
-        IMG("t_border.png", gen_t_border),
-        IMG("t_box_tex.png", gen_t_box_tex),
-        IMG("t_brush.png", gen_t_brush),
-        IMG("t_bubble.png", gen_t_bubble),
-        IMG("t_clouds.png", gen_t_clouds),
-        IMG("t_dagon.png", gen_t_dagon),
-        IMG("t_desert.png", gen_t_desert),
-        IMG("t_faces.png", gen_t_faces),
-        IMG("t_geo_podium.png", gen_t_geo_podium),
-        IMG("t_geo_stage.png", gen_t_geo_stage),
-        IMG("t_geo_title.png", gen_t_geo_title),
-        IMG("t_grass.png", gen_t_grass),
-        IMG("t_hand.png", gen_t_hand),
-        IMG("t_knob.png", gen_t_knob),
-        IMG("t_knob_plate.png", gen_t_knob_plate),
-        IMG("t_leaves.png", gen_t_leaves),
-        IMG("t_load_narrow.png", gen_t_load_narrow),
-        IMG("t_load_wide.png", gen_t_load_wide),
-        IMG("t_logo_01.png", gen_t_logo_01),
-        IMG("t_meow.png", gen_t_meow),
-        IMG("t_mofo.png", gen_t_mofo),
-        IMG("t_zorb_01.png", gen_t_zorb_01),
-        IMG("t_glim.png", gen_t_glim),
-        IMG("t_glim_band.png", gen_t_glim_band),
-        IMG("t_glim_retro.png", gen_t_glim_retro),
-        IMG("t_platform_l.png", gen_t_platform_l),
-        IMG("t_platform_s.png", gen_t_platform_s),
-        IMG("t_pop.png", gen_t_pop),
-        IMG("t_pythagoras.png", gen_t_pythagoras),
-        IMG("t_ray.png", gen_t_ray),
-        IMG("t_vexpo.png", gen_t_vexpo),
-        IMG("t_vexpo_logo.png", gen_t_vexpo_logo),
-        IMG("t_vx1_logo.png", gen_t_vx1_logo),
-        IMG("t_scroll_logo.png", gen_t_scroll_logo),
-        IMG("t_segment.png", gen_t_segment),
-        IMG("t_shoreline.png", gen_t_shoreline),
-        IMG("t_smash_clouds2.png", gen_t_smash_clouds2),
-        IMG("t_smoke.png", gen_t_smoke),
-        IMG("t_soap.png", gen_t_soap),
-        IMG("t_star.png", gen_t_star),
-        IMG("t_sucker.png", gen_t_sucker),
-        IMG("t_summon.png", gen_t_summon),
-        IMG("t_tentacle.png", gen_t_tentacle),
-        IMG("t_trees.png", gen_t_trees),
-        IMG("t_up.png", gen_t_up),
-        IMG("t_upinthis.png", gen_t_upinthis),
-        IMG("t_vbar.png", gen_t_vbar),
-        SND("test_tone.mp3", gen_test_tone),
-        SND("bubble_pop.mp3", [] { return gen_sound_effect(67); }),
-        SND("bubbles.mp3", [] { return gen_sound_effect(68); }),
-        SND("cart_insert.mp3", [] { return gen_sound_effect(69); }),
-        SND("console_switch_on.mp3", [] { return gen_sound_effect(70); }),
-        SND("dialog_02_01.mp3", [] { return gen_dialog(71); }),
-        SND("dialog_03_01.mp3", [] { return gen_dialog(72); }),
-        SND("dialog_04_01.mp3", [] { return gen_dialog(73); }),
-        SND("dialog_04_02.mp3", [] { return gen_dialog(74); }),
-        SND("dialog_05_01.mp3", [] { return gen_dialog(75); }),
-        SND("dialog_06_01.mp3", [] { return gen_dialog(76); }),
-        SND("dialog_06_02.mp3", [] { return gen_dialog(77); }),
-        SND("dialog_07_01.mp3", [] { return gen_dialog(78); }),
-        SND("dialog_07_02.mp3", [] { return gen_dialog(79); }),
-        SND("dialog_07_03.mp3", [] { return gen_dialog(80); }),
-        SND("dialog_07_04.mp3", [] { return gen_dialog(81); }),
-        SND("dialog_07_05.mp3", [] { return gen_dialog(82); }),
-        SND("dialog_07_06.mp3", [] { return gen_dialog(83); }),
-        SND("dialog_07_07.mp3", [] { return gen_dialog(84); }),
-        SND("dialog_07_08.mp3", [] { return gen_dialog(85); }),
-        SND("dialog_07_09.mp3", [] { return gen_dialog(86); }),
-        SND("dialog_07_10.mp3", [] { return gen_dialog(87); }),
-        SND("dialog_08_01.mp3", [] { return gen_dialog(88); }),
-        SND("dialog_10_01.mp3", [] { return gen_dialog(89); }),
-        SND("dialog_10_02.mp3", [] { return gen_dialog(90); }),
-        SND("dialog_10_03.mp3", [] { return gen_dialog(91); }),
-        SND("dialog_10_04.mp3", [] { return gen_dialog(92); }),
-        SND("dialog_10_05.mp3", [] { return gen_dialog(93); }),
-        SND("dialog_11_01.mp3", [] { return gen_dialog(94); }),
-        SND("dialog_11_02.mp3", [] { return gen_dialog(95); }),
-        SND("dialog_11_03.mp3", [] { return gen_dialog(96); }),
-        SND("dialog_11_04.mp3", [] { return gen_dialog(97); }),
-        SND("dialog_11_05.mp3", [] { return gen_dialog(98); }),
-        SND("dialog_11_06.mp3", [] { return gen_dialog(99); }),
-        SND("dialog_14_01.mp3", [] { return gen_dialog(100); }),
-        SND("dialog_14_02.mp3", [] { return gen_dialog(101); }),
-        SND("dialog_14_03.mp3", [] { return gen_dialog(102); }),
-        SND("dialog_14_04.mp3", [] { return gen_dialog(103); }),
-        SND("game_start.mp3", [] { return gen_sound_effect(104); }),
-        SND("music_01_01.mp3", [] { return gen_music(105); }),
-        SND("music_02_01.mp3", [] { return gen_music(106); }),
-        SND("music_02_03.mp3", [] { return gen_music(107); }),
-        SND("music_03_01.mp3", [] { return gen_music(108); }),
-        SND("music_04_01.mp3", [] { return gen_music(109); }),
-        SND("music_05_01.mp3", [] { return gen_music(110); }),
-        SND("music_06_01.mp3", [] { return gen_music(111); }),
-        SND("music_07_01.mp3", [] { return gen_music(112); }),
-        SND("music_08_01.mp3", [] { return gen_music(113); }),
-        SND("music_10_01.mp3", [] { return gen_music(114); }),
-        SND("music_11_01.mp3", [] { return gen_music(115); }),
-        SND("music_12_01.mp3", [] { return gen_music(116); }),
-        SND("music_14_01.mp3", [] { return gen_music(117); }),
-        SND("music_15_01.mp3", [] { return gen_music(118); }),
-        SND("pop_up_tentacle.wav", [] { return gen_sound_effect(119); }),
-        SND("8.wav", [] { return gen_sound_effect(120); }),
-        SND("081.wav", [] { return gen_sound_effect(121); }),
-        SND("intro_1.wav", [] { return gen_sound_effect(122); }),
-        SND("intro_2.wav", [] { return gen_sound_effect(123); }),
-        SND("intro_3.wav", [] { return gen_sound_effect(124); }),
-        SND("intro_4.wav", [] { return gen_sound_effect(125); }),
+        IMG("3x_square.png", gen_3x_square, exact(125, 17)),
+        IMG("5x_square.png", gen_5x_square, exact(127, 31)),
+        IMG("5x_tv.png", gen_5x_tv, exact(571, 7)),
+        IMG("7x_buck.png", gen_7x_buck, exact(249, 33)),
+        IMG("16x_45_angle.png", gen_16x_45_angle, exact(511, 52)),
+        IMG("16x_bobble.png", gen_16x_bobble, exact(1023, 35)),
+        IMG("c_font.png", gen_c_font, exact(1014, 43)),
+        IMG("c_font2.png", gen_c_font2, exact(998, 24)),
+        IMG("f_5x7_lcd.png", gen_f_5x7_lcd, exact(253, 25)),
+        IMG("f_scrolly.png", gen_f_scrolly, exact(256, 85)),
+        IMG("f_tv_01.png", gen_f_tv_01, exact(1012, 51)),
+        IMG("f_tv_02.png", gen_f_tv_02, exact(1012, 51)),
+        IMG("i_scrolly_font.png", gen_i_scrolly_font, exact(256, 128)),
+        IMG("i_water.png", gen_i_water, exact(8, 8)),
+        IMG("t_16x.png", gen_t_16x, exact(128, 48)),
+        IMG("t_32x.png", gen_t_32x, exact(2048, 64)),
+        IMG("t_48x.png", gen_t_48x, exact(336, 48)),
+        IMG("t_64x.png", gen_t_64x, exact(960, 128)),
+        IMG("t_answers.png", gen_t_answers, exact(256, 512)),
+        IMG("t_border.png", gen_t_border, exact(64, 64)),
+        IMG("t_box_tex.png", gen_t_box_tex, exact(64, 32)),
+        IMG("t_brush.png", gen_t_brush, within(700, 1024, 128, 128)),
+        IMG("t_bubble.png", gen_t_bubble, exact(256, 64)),
+        IMG("t_clouds.png", gen_t_clouds, exact(256, 128)),
+        IMG("t_dagon.png", gen_t_dagon, exact(128, 256)),
+        IMG("t_desert.png", gen_t_desert, exact(256, 128)),
+        IMG("t_faces.png", gen_t_faces, within(384, 1024, 168, 256)),
+        IMG("t_geo_podium.png", gen_t_geo_podium, exact(214, 120)),
+        IMG("t_geo_stage.png", gen_t_geo_stage, exact(214, 120)),
+        IMG("t_geo_title.png", gen_t_geo_title, within(284, 320, 54, 64)),
+        IMG("t_grass.png", gen_t_grass, exact(512, 512)),
+        IMG("t_hand.png", gen_t_hand, within(16, 24, 16, 24)),
+        IMG("t_knob.png", gen_t_knob, exact(32, 32)),
+        IMG("t_knob_plate.png", gen_t_knob_plate, exact(64, 64)),
+        IMG("t_leaves.png", gen_t_leaves, exact(80, 16)),
+        IMG("t_load_narrow.png", gen_t_load_narrow, exact(264, 59)),
+        IMG("t_load_wide.png", gen_t_load_wide, exact(127, 32)),
+        IMG("t_logo_01.png", gen_t_logo_01, exact(400, 110)),
+        IMG("t_meow.png", gen_t_meow, exact(256, 64)),
+        IMG("t_mofo.png", gen_t_mofo, within(1, 640, 160, 160)),
+        IMG("t_zorb_01.png", gen_t_zorb_01, exact(685, 259)),
+        IMG("t_glim.png", gen_t_glim, exact(145, 64)),
+        IMG("t_glim_band.png", gen_t_glim_band, within(969, 1024, 91, 128)),
+        IMG("t_glim_retro.png", gen_t_glim_retro, within(289, 289, 111, 160)),
+        IMG("t_platform_l.png", gen_t_platform_l, within(512, 512, 8, 128)),
+        IMG("t_platform_s.png", gen_t_platform_s, within(128, 128, 8, 128)),
+        IMG("t_pop.png", gen_t_pop, exact(256, 128)),
+        IMG("t_pythagoras.png", gen_t_pythagoras, within(1, 640, 160, 160)),
+        IMG("t_ray.png", gen_t_ray, within(64, 128, 384, 512)),
+        IMG("t_vexpo.png", gen_t_vexpo, within(1, 580, 1, 250)),
+        IMG("t_vexpo_logo.png", gen_t_vexpo_logo, exact(512, 512)),
+        IMG("t_vx1_logo.png", gen_t_vx1_logo, exact(144, 60)),
+        IMG("t_scroll_logo.png", gen_t_scroll_logo, within(1, 390, 1, 128)),
+        IMG("t_segment.png", gen_t_segment, exact(64, 64)),
+        IMG("t_shoreline.png", gen_t_shoreline, exact(512, 512)),
+        IMG("t_smash_clouds2.png", gen_t_smash_clouds2, exact(1024, 256)),
+        IMG("t_smoke.png", gen_t_smoke, exact(32, 32)),
+        IMG("t_soap.png", gen_t_soap, within(96, 160, 96, 160)),
+        IMG("t_star.png", gen_t_star, exact(64, 64)),
+        IMG("t_sucker.png", gen_t_sucker, exact(64, 64)),
+        IMG("t_summon.png", gen_t_summon, exact(512, 512)),
+        IMG("t_tentacle.png", gen_t_tentacle, exact(320, 112)),
+        IMG("t_trees.png", gen_t_trees, exact(384, 128)),
+        IMG("t_up.png", gen_t_up, within(1, 110, 1, 80)),
+        IMG("t_upinthis.png", gen_t_upinthis, within(1, 640, 160, 160)),
+        IMG("t_vbar.png", gen_t_vbar, exact(16, 128)),
+        SOUND("test_tone.mp3", gen_test_tone),
+        EFFECT("bubble_pop.mp3"),
+        EFFECT("bubbles.mp3"),
+        EFFECT("cart_insert.mp3"),
+        EFFECT("console_switch_on.mp3"),
+        VOICE("dialog_02_01.mp3"),
+        VOICE("dialog_03_01.mp3"),
+        VOICE("dialog_04_01.mp3"),
+        VOICE("dialog_04_02.mp3"),
+        VOICE("dialog_05_01.mp3"),
+        VOICE("dialog_06_01.mp3"),
+        VOICE("dialog_06_02.mp3"),
+        VOICE("dialog_07_01.mp3"),
+        VOICE("dialog_07_02.mp3"),
+        VOICE("dialog_07_03.mp3"),
+        VOICE("dialog_07_04.mp3"),
+        VOICE("dialog_07_05.mp3"),
+        VOICE("dialog_07_06.mp3"),
+        VOICE("dialog_07_07.mp3"),
+        VOICE("dialog_07_08.mp3"),
+        VOICE("dialog_07_09.mp3"),
+        VOICE("dialog_07_10.mp3"),
+        VOICE("dialog_08_01.mp3"),
+        VOICE("dialog_10_01.mp3"),
+        VOICE("dialog_10_02.mp3"),
+        VOICE("dialog_10_03.mp3"),
+        VOICE("dialog_10_04.mp3"),
+        VOICE("dialog_10_05.mp3"),
+        VOICE("dialog_11_01.mp3"),
+        VOICE("dialog_11_02.mp3"),
+        VOICE("dialog_11_03.mp3"),
+        VOICE("dialog_11_04.mp3"),
+        VOICE("dialog_11_05.mp3"),
+        VOICE("dialog_11_06.mp3"),
+        VOICE("dialog_14_01.mp3"),
+        VOICE("dialog_14_02.mp3"),
+        VOICE("dialog_14_03.mp3"),
+        VOICE("dialog_14_04.mp3"),
+        EFFECT("game_start.mp3"),
+        MUSIC("music_01_01.mp3"),
+        MUSIC("music_02_01.mp3"),
+        MUSIC("music_02_03.mp3"),
+        MUSIC("music_03_01.mp3"),
+        MUSIC("music_04_01.mp3"),
+        MUSIC("music_05_01.mp3"),
+        MUSIC("music_06_01.mp3"),
+        MUSIC("music_07_01.mp3"),
+        MUSIC("music_08_01.mp3"),
+        MUSIC("music_10_01.mp3"),
+        MUSIC("music_11_01.mp3"),
+        MUSIC("music_12_01.mp3"),
+        MUSIC("music_14_01.mp3"),
+        MUSIC("music_15_01.mp3"),
+        EFFECT("pop_up_tentacle.wav"),
+        EFFECT("8.wav"),
+        EFFECT("081.wav"),
+        EFFECT("intro_1.wav"),
+        EFFECT("intro_2.wav"),
+        EFFECT("intro_3.wav"),
+        EFFECT("intro_4.wav"),
     };
     return table;
 }
@@ -261,6 +281,141 @@ bool parse_only(const char* list, std::set<int>* out)
     return ok;
 }
 
+// The name the program uses for an entry: STACK_ and the file name without
+// its extension, upper-cased, every other character but letters and digits
+// turned into '_' ("t_brush.png" -> STACK_T_BRUSH, "8.wav" -> STACK_8).
+std::string constant_name(const std::string& file)
+{
+    const size_t dot = file.rfind('.');
+    std::string out = "STACK_";
+    for (char ch : file.substr(0, dot)) {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        out += std::isalnum(u) ? static_cast<char>(std::toupper(u)) : '_';
+    }
+    return out;
+}
+
+// Every entry's constant; false (and a message) when two entries would share one.
+bool constant_names(std::vector<std::string>* out)
+{
+    const auto& table = entries();
+    std::map<std::string, size_t> seen;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const std::string c = constant_name(table[i].name);
+        const auto [it, fresh] = seen.emplace(c, i);
+        if (!fresh) {
+            fprintf(stderr, "assetgen: entries %s and %s would both be called %s\n", table[it->second].name,
+                    table[i].name, c.c_str());
+            return false;
+        }
+        out->push_back(c);
+    }
+    return true;
+}
+
+// Width and height from a PNG's header chunk.
+bool png_size(const Blob& b, int* w, int* h)
+{
+    if (b.size() < 24) return false;
+    auto be32 = [&](size_t at) {
+        return static_cast<int>((static_cast<uint32_t>(b[at]) << 24) | (static_cast<uint32_t>(b[at + 1]) << 16) |
+                                (static_cast<uint32_t>(b[at + 2]) << 8) | b[at + 3]);
+    };
+    *w = be32(16);
+    *h = be32(20);
+    return true;
+}
+
+// What is wrong with a picture's size, or an empty string.
+std::string check_size(const Entry& e, const Blob& b)
+{
+    int w = 0, h = 0;
+    if (!png_size(b, &w, &h)) return "a PNG without a header";
+    const PictureSize& s = e.size;
+    if (w < s.min_w || w > s.max_w || h < s.min_h || h > s.max_h) {
+        char why[160];
+        snprintf(why, sizeof why, "%dx%d, outside its catalogue size %d..%d x %d..%d", w, h, s.min_w, s.max_w,
+                 s.min_h, s.max_h);
+        return why;
+    }
+    return "";
+}
+
+const char* const k_generated_note = "// Generated by tools/assetgen with the archive \"stacker.sll\": do not edit.\n";
+
+std::string offsets_header(const std::vector<std::string>& names)
+{
+    const auto& table = entries();
+    std::string h = std::string(k_generated_note) +
+                    "#pragma once\n\n"
+                    "// Archive entries by file name.\n";
+    for (size_t i = 0; i < table.size(); ++i)
+        h += "constexpr int " + names[i] + " = " + std::to_string(i) + ";  // \"" + table[i].name + "\"\n";
+    h += "constexpr int STACK_ENTRIES = " + std::to_string(table.size()) +
+         ";\n\n"
+         "// Start of every entry in the archive, then the archive's length.\n"
+         "extern const int stack_offsets[STACK_ENTRIES + 1];\n"
+         "extern const int manifest_size;\n"
+         "extern const char* const stack_manifest[STACK_ENTRIES];\n";
+    return h;
+}
+
+std::string offsets_source(const std::vector<long long>& offsets)
+{
+    const auto& table = entries();
+    std::string c = std::string(k_generated_note) +
+                    "#include \"stack_offsets.h\"\n\n"
+                    "const int stack_offsets[STACK_ENTRIES + 1] = {";
+    for (size_t i = 0; i < offsets.size(); ++i) c += (i % 8 ? " " : "\n    ") + std::to_string(offsets[i]) + ",";
+    c += "\n};\n\nconst int manifest_size = STACK_ENTRIES;\n\nconst char* const stack_manifest[STACK_ENTRIES] = {";
+    for (size_t i = 0; i < table.size(); ++i) c += std::string("\n    \"") + table[i].name + "\",";
+    c += "\n};\n";
+    return c;
+}
+
+// What the generator promises about its entries, for the tests: the size of
+// every picture and the sound slot and cue of every voice line.
+std::string catalogue_header(const std::vector<std::string>& names)
+{
+    const auto& table = entries();
+    std::string h = std::string(k_generated_note) +
+                    "// What the generator promises about its entries, for the tests.\n"
+                    "#pragma once\n\n"
+                    "#include \"stack_offsets.h\"\n\n"
+                    "// Every picture's width and height bounds (equal bounds: an exact size).\n"
+                    "struct StackPictureSize {\n"
+                    "    int entry;\n"
+                    "    int min_w, max_w, min_h, max_h;\n"
+                    "};\n"
+                    "inline constexpr StackPictureSize stack_picture_sizes[] = {\n";
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (!ends_with(table[i].name, ".png")) continue;
+        const PictureSize& s = table[i].size;
+        char row[160];
+        snprintf(row, sizeof row, "    {%s, %d, %d, %d, %d},\n", names[i].c_str(), s.min_w, s.max_w, s.min_h, s.max_h);
+        h += row;
+    }
+    h += "};\n\n"
+         "// Every voice line: the sound slot the show loads it into (-1: packed,\n"
+         "// never loaded) and the stage and stage-clock count of its cue.\n"
+         "struct StackVoiceLine {\n"
+         "    int entry;\n"
+         "    int sample_slot;\n"
+         "    int stage, count;\n"
+         "};\n"
+         "inline constexpr StackVoiceLine stack_voice_lines[] = {\n";
+    int lines = 0;
+    const DialogSpec* dialog = dialog_table(&lines);
+    for (int k = 0; k < lines; ++k) {
+        const DialogSpec& d = dialog[k];
+        char row[160];
+        snprintf(row, sizeof row, "    {%s, %d, %d, %d},\n", constant_name(d.name).c_str(), d.slot, d.stage, d.count);
+        h += row;
+    }
+    h += "};\n";
+    return h;
+}
+
 int usage()
 {
     fprintf(stderr,
@@ -287,10 +442,12 @@ int main(int argc, char** argv)
         else return usage();
     }
     const auto& table = entries();
-    if (table.size() != 126) {
-        fprintf(stderr, "assetgen: the table holds %zu entries, not 126\n", table.size());
+    if (table.size() != k_expected_entries) {
+        fprintf(stderr, "assetgen: the table holds %zu entries, not %zu\n", table.size(), k_expected_entries);
         return 1;
     }
+    std::vector<std::string> names;
+    if (!constant_names(&names)) return 1;
 
     std::set<int> chosen;
     if (only) {
@@ -323,6 +480,13 @@ int main(int argc, char** argv)
             fprintf(stderr, "assetgen: entry %zu (%s) is %s\n", i, table[i].name, wrong.c_str());
             return 1;
         }
+        if (ends_with(table[i].name, ".png")) {
+            const std::string size = check_size(table[i], blobs[i]);
+            if (!size.empty()) {
+                fprintf(stderr, "assetgen: picture %s is %s\n", table[i].name, size.c_str());
+                return 1;
+            }
+        }
         offsets.push_back(static_cast<long long>(archive.size()));
         archive.append(blobs[i].begin(), blobs[i].end());
     }
@@ -337,24 +501,10 @@ int main(int argc, char** argv)
     }
     gen_loose_audio(data_dir);
 
-    std::string h =
-        "// Generated by tools/assetgen with the archive \"stacker.sll\": do not edit.\n"
-        "#pragma once\n\n"
-        "constexpr int STACK_ENTRIES = 126;\n"
-        "// Start of every entry in the archive, then the archive's length.\n"
-        "extern const int stack_offsets[STACK_ENTRIES + 1];\n"
-        "extern const int manifest_size;\n"
-        "extern const char* const stack_manifest[STACK_ENTRIES];\n";
-    std::string c =
-        "// Generated by tools/assetgen with the archive \"stacker.sll\": do not edit.\n"
-        "#include \"stack_offsets.h\"\n\n"
-        "const int stack_offsets[STACK_ENTRIES + 1] = {";
-    for (size_t i = 0; i < offsets.size(); ++i) c += (i % 8 ? " " : "\n    ") + std::to_string(offsets[i]) + ",";
-    c += "\n};\n\nconst int manifest_size = 126;\n\nconst char* const stack_manifest[STACK_ENTRIES] = {";
-    for (size_t i = 0; i < table.size(); ++i) c += std::string("\n    \"") + table[i].name + "\",";
-    c += "\n};\n";
-    if (!write_if_changed(std::filesystem::path(src_dir) / "stack_offsets.h", h) ||
-        !write_if_changed(std::filesystem::path(src_dir) / "stack_offsets.cpp", c)) {
+    const std::filesystem::path src(src_dir);
+    if (!write_if_changed(src / "stack_offsets.h", offsets_header(names)) ||
+        !write_if_changed(src / "stack_offsets.cpp", offsets_source(offsets)) ||
+        !write_if_changed(src / "stack_catalogue.h", catalogue_header(names))) {
         fprintf(stderr, "assetgen: cannot write the offset table under %s\n", src_dir);
         return 1;
     }

@@ -36,25 +36,6 @@ struct AudioTimer {
     }
 };
 
-const char* effect_name(int index)
-{
-    switch (index) {
-    case 67: return "bubble_pop.mp3";
-    case 68: return "bubbles.mp3";
-    case 69: return "cart_insert.mp3";
-    case 70: return "console_switch_on.mp3";
-    case 104: return "game_start.mp3";
-    case 119: return "pop_up_tentacle.wav";
-    case 120: return "8.wav";
-    case 121: return "081.wav";
-    case 122: return "intro_1.wav";
-    case 123: return "intro_2.wav";
-    case 124: return "intro_3.wav";
-    case 125: return "intro_4.wav";
-    default: return "effect.mp3";
-    }
-}
-
 bool write_bytes(const std::filesystem::path& path, const Blob& b)
 {
     std::ofstream out(path, std::ios::binary);
@@ -91,27 +72,27 @@ Blob gen_test_tone()
     return finish_music("test_tone.mp3", compose_test_tone(), true);
 }
 
-Blob gen_music(int index)
+Blob gen_music(const char* name)
 {
-    const MusicSpec* track = music_spec(index);
+    const MusicSpec* track = music_spec(name);
     if (!track) return {};
     AudioTimer timer(track->name);
-    return finish_music(track->name, compose_music(index), track->loop);
+    return finish_music(track->name, compose_music(*track), track->loop);
 }
 
-Blob gen_dialog(int index)
+Blob gen_dialog(const char* name)
 {
-    const DialogSpec* line = dialog_spec(index);
+    const DialogSpec* line = dialog_spec(name);
     if (!line) return {};
     AudioTimer timer(line->name);
-    return finish_mp3_mono(line->name, speak_dialog(index));
+    return finish_mp3_mono(line->name, speak_dialog(*line));
 }
 
-Blob gen_sound_effect(int index)
+Blob gen_sound_effect(const char* name)
 {
-    const char* name = effect_name(index);
     AudioTimer timer(name);
-    const Mono m = make_effect(index);
+    const Mono m = make_effect(name);
+    if (m.empty()) return {};
     const std::string n = name;
     if (n.size() > 4 && n.compare(n.size() - 4, 4, ".wav") == 0) return finish_wav(name, m);
     return finish_mp3_mono(name, m);

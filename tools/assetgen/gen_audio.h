@@ -13,29 +13,30 @@ Blob finish_wav(const std::string& name, const Mono& m);
 
 // --- music (gen_audio_music.cpp) ----------------------------------------------------------
 struct MusicSpec {
-    int index;            // archive entry
-    const char* name;     // entry name
+    const char* name;     // archive entry
     double min_seconds;   // it must play at least this long
     bool loop;
+    Song (*compose)();
 };
-const MusicSpec* music_spec(int index);
+const MusicSpec* music_spec(const std::string& name);  // nullptr for no such track
 // The whole track as composed and mastered.
-Stereo compose_music(int index);
+Stereo compose_music(const MusicSpec& track);
 Stereo compose_test_tone();
 
 // --- voice (gen_audio_voice.cpp) ----------------------------------------------------------
 struct DialogSpec {
-    int index;            // archive entry
-    const char* name;
-    int slot;             // sample slot
+    const char* name;     // archive entry
+    int slot;             // sample slot the show loads it into; -1: packed, never loaded
     int stage;
-    int count;            // stage-clock count of its cue
+    int count;            // stage-clock count of its cue; -1 with no slot
     double max_seconds;   // it must end before the stage's next dialog cue
     const char* line;     // what is said
     int voice;            // 0 the possessed television, 1 the quiz host
 };
-const DialogSpec* dialog_spec(int index);
-Mono speak_dialog(int index);
+const DialogSpec* dialog_spec(const std::string& name);  // nullptr for no such line
+// Every voice line, in archive order.
+const DialogSpec* dialog_table(int* count);
+Mono speak_dialog(const DialogSpec& line);
 // A line in the television's voice (also used under the introduction's stingers).
 Mono speak_line(const char* text, int voice, double max_seconds);
 // "assetgen --speak RATE PITCH RANGE VOICE TEXT": speaks one phrase with a
@@ -43,7 +44,7 @@ Mono speak_line(const char* text, int voice, double max_seconds);
 int speak_main(int argc, char** argv);
 
 // --- effects (gen_audio_effects.cpp) --------------------------------------------------------
-Mono make_effect(int index);  // 67..70, 104, 119..125
+Mono make_effect(const std::string& name);  // empty for no such effect
 Mono make_boot_sound();       // "sfx/8.wav": a television switching on
 
 // --- sound-effect forms (gen_audio_forms.cpp) ---------------------------------------------------

@@ -232,28 +232,37 @@ Mono intro_sound(int k)
 
 }  // namespace
 
-Mono make_effect(int index)
+Mono make_effect(const std::string& name)
 {
-    switch (index) {
-    case 67: return bubble_pop();
-    case 68: return bubbles();
-    case 69: return cart_insert();
-    case 70: return console_switch_on();
-    case 104: return game_start();
-    case 119: return pop_up_tentacle();
-    case 120: {  // packed, never loaded: a short click
-        Mono m = clack(900, 0.02, 120);
-        normalise_peak(m, 0.5);
-        return m;
-    }
-    case 121: {  // packed, never loaded: a short blip
-        Mono m = bubble(700, 0.1, 1.0, 121);
-        normalise_peak(m, 0.5);
-        return m;
-    }
-    case 122: case 123: case 124: case 125: return intro_sound(index - 122);
-    default: return silence(0.1);
-    }
+    struct Maker {
+        const char* name;
+        Mono (*make)();
+    };
+    static const Maker makers[] = {
+        {"bubble_pop.mp3", bubble_pop},
+        {"bubbles.mp3", bubbles},
+        {"cart_insert.mp3", cart_insert},
+        {"console_switch_on.mp3", console_switch_on},
+        {"game_start.mp3", game_start},
+        {"pop_up_tentacle.wav", pop_up_tentacle},
+        {"8.wav", [] {  // packed, never loaded: a short click
+             Mono m = clack(900, 0.02, 120);
+             normalise_peak(m, 0.5);
+             return m;
+         }},
+        {"081.wav", [] {  // packed, never loaded: a short blip
+             Mono m = bubble(700, 0.1, 1.0, 121);
+             normalise_peak(m, 0.5);
+             return m;
+         }},
+        {"intro_1.wav", [] { return intro_sound(0); }},
+        {"intro_2.wav", [] { return intro_sound(1); }},
+        {"intro_3.wav", [] { return intro_sound(2); }},
+        {"intro_4.wav", [] { return intro_sound(3); }},
+    };
+    for (const Maker& m : makers)
+        if (name == m.name) return m.make();
+    return {};
 }
 
 Mono make_boot_sound()

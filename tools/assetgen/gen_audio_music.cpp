@@ -10,23 +10,6 @@
 
 namespace {
 
-const MusicSpec k_music[] = {
-    {105, "music_01_01.mp3", 28.0, true},
-    {106, "music_02_01.mp3", 4.5, false},
-    {107, "music_02_03.mp3", 2.0, false},
-    {108, "music_03_01.mp3", 34.0, true},
-    {109, "music_04_01.mp3", 16.0, true},
-    {110, "music_05_01.mp3", 30.0, true},
-    {111, "music_06_01.mp3", 25.0, true},
-    {112, "music_07_01.mp3", 58.0, true},
-    {113, "music_08_01.mp3", 20.0, true},
-    {114, "music_10_01.mp3", 56.0, false},
-    {115, "music_11_01.mp3", 7.0, false},
-    {116, "music_12_01.mp3", 65.0, true},
-    {117, "music_14_01.mp3", 91.0, true},
-    {118, "music_15_01.mp3", 30.0, true},
-};
-
 // --- the instrument shelf ---------------------------------------------------------------------
 Inst kick(float decay = 0.28f, float p_start = 160.0f, float p_end = 48.0f, float click = 0.35f, float drive = 0.3f)
 {
@@ -1198,36 +1181,36 @@ Song song_fight()
     return s;
 }
 
+// Entry name, least length (s), loop, the composition.
+const MusicSpec k_music[] = {
+    {"music_01_01.mp3", 28.0, true, song_intro},
+    {"music_02_01.mp3", 4.5, false, [] { return song_jingle(0); }},
+    {"music_02_03.mp3", 2.0, false, [] { return song_jingle(1); }},
+    {"music_03_01.mp3", 34.0, true, song_island},
+    {"music_04_01.mp3", 16.0, true, song_loader},
+    {"music_05_01.mp3", 30.0, true, song_scroller},
+    {"music_06_01.mp3", 25.0, true, song_spiral},
+    {"music_07_01.mp3", 58.0, true, song_geometry},
+    {"music_08_01.mp3", 20.0, true, song_forest},
+    {"music_10_01.mp3", 56.0, false, song_quiz},
+    {"music_11_01.mp3", 7.0, false, song_popup},
+    {"music_12_01.mp3", 65.0, true, song_deep},
+    {"music_14_01.mp3", 91.0, true, song_fight},
+    {"music_15_01.mp3", 30.0, true, song_desert},
+};
+
 }  // namespace
 
-const MusicSpec* music_spec(int index)
+const MusicSpec* music_spec(const std::string& name)
 {
     for (const MusicSpec& m : k_music)
-        if (m.index == index) return &m;
+        if (name == m.name) return &m;
     return nullptr;
 }
 
-Stereo compose_music(int index)
+Stereo compose_music(const MusicSpec& track)
 {
-    Song s;
-    switch (index) {
-    case 105: s = song_intro(); break;
-    case 106: s = song_jingle(0); break;
-    case 107: s = song_jingle(1); break;
-    case 108: s = song_island(); break;
-    case 109: s = song_loader(); break;
-    case 110: s = song_scroller(); break;
-    case 111: s = song_spiral(); break;
-    case 112: s = song_geometry(); break;
-    case 113: s = song_forest(); break;
-    case 114: s = song_quiz(); break;
-    case 115: s = song_popup(); break;
-    case 116: s = song_deep(); break;
-    case 117: s = song_fight(); break;
-    case 118: s = song_desert(); break;
-    default: return make_stereo(SR);
-    }
-    return render_song(s);
+    return render_song(track.compose());
 }
 
 // A steady 1 kHz sine: 4 s holds exactly 4000 cycles, so it loops without a seam.

@@ -18,61 +18,63 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 #include "gen_audio.h"
 
 namespace {
 
-// Entry, name, sample slot, stage, cue count, longest length (s), line, voice.
+// Entry, sample slot, stage, cue count, longest length (s), line, voice.
 // The longest length keeps each clip clear of the stage's next dialog cue (or
 // the stage's end), or within the length the cue table allows, whichever is less.
 const DialogSpec k_dialog[] = {
-    {71, "dialog_02_01.mp3", 20, 2, 100, 10.0, "Heh heh heh. Another one. | 0.4 | Go on, then. Put it in.", 0},
-    {72, "dialog_03_01.mp3", 30, 3, 1000, 10.0, "Ahh, sunshine. | 0.3 | Here, let me turn that up for you.", 0},
-    {73, "dialog_04_01.mp3", 40, 4, 1000, 6.3, "Loading. Loading. Still loading. | 0.3 | Oh, come on! Press play on tape already!", 0},
-    {74, "dialog_04_02.mp3", 41, 4, 2300, 4.3, "Ugh. I hated these loading screens.", 0},
-    {75, "dialog_05_01.mp3", 50, 5, 3300, 8.0, "Scrollers? Really? | 0.4 | Hold on. Let me switch on the captions, so you can read my thoughts.", 0},
-    {76, "dialog_06_01.mp3", 60, 6, 500, 16.5,
+    {"dialog_02_01.mp3", 20, 2, 100, 10.0, "Heh heh heh. Another one. | 0.4 | Go on, then. Put it in.", 0},
+    {"dialog_03_01.mp3", 30, 3, 1000, 10.0, "Ahh, sunshine. | 0.3 | Here, let me turn that up for you.", 0},
+    {"dialog_04_01.mp3", 40, 4, 1000, 6.3, "Loading. Loading. Still loading. | 0.3 | Oh, come on! Press play on tape already!", 0},
+    {"dialog_04_02.mp3", 41, 4, 2300, 4.3, "Ugh. I hated these loading screens.", 0},
+    {"dialog_05_01.mp3", 50, 5, 3300, 8.0, "Scrollers? Really? | 0.4 | Hold on. Let me switch on the captions, so you can read my thoughts.", 0},
+    {"dialog_06_01.mp3", 60, 6, 500, 16.5,
      "A spiral tunnel. How original. | 2.0 | You people are total lamers. | 3.0 | Wise up. This demo is total shite.", 0},
-    {77, "dialog_06_02.mp3", 61, 6, 4000, 4.8, "I'm getting out of here. Next channel!", 0},
-    {78, "dialog_07_01.mp3", 70, 15, 300, 7.3, "Cats. In a desert. | 0.4 | Get me out of this awful production!", 0},
-    {79, "dialog_07_02.mp3", 71, 15, 1800, 7.8, "Hey, you! Yes, you. | 0.3 | Does this look like a normal TV to you?", 0},
-    {80, "dialog_07_03.mp3", 72, 15, 3400, 5.3, "Normal TVs don't talk back. | 0.3 | Think about it.", 0},
-    {81, "dialog_07_04.mp3", 73, 15, 4500, 7.3, "Oh, really? | 0.3 | You don't believe me? Fine. I'll prove your TV is possessed.", 0},
-    {82, "dialog_07_05.mp3", 74, 7, 1900, 3.3, "Ah, Latin. Much better.", 0},
-    {83, "dialog_07_06.mp3", 75, 7, 2600, 7.8, "Now do you get it? | 0.6 | Wait. What are you doing? Are you trying to exorcise me?", 0},
-    {84, "dialog_07_07.mp3", 76, 7, 4200, 5.8, "Ha! What kind of Latin is that? That's a pizza menu!", 0},
-    {85, "dialog_07_08.mp3", 77, 7, 5400, 5.8, "Pepperoni is not a prayer. | 0.3 | They're not the same!", 0},
-    {86, "dialog_07_09.mp3", 78, 7, 6600, 19.0,
+    {"dialog_06_02.mp3", 61, 6, 4000, 4.8, "I'm getting out of here. Next channel!", 0},
+    {"dialog_07_01.mp3", 70, 15, 300, 7.3, "Cats. In a desert. | 0.4 | Get me out of this awful production!", 0},
+    {"dialog_07_02.mp3", 71, 15, 1800, 7.8, "Hey, you! Yes, you. | 0.3 | Does this look like a normal TV to you?", 0},
+    {"dialog_07_03.mp3", 72, 15, 3400, 5.3, "Normal TVs don't talk back. | 0.3 | Think about it.", 0},
+    {"dialog_07_04.mp3", 73, 15, 4500, 7.3, "Oh, really? | 0.3 | You don't believe me? Fine. I'll prove your TV is possessed.", 0},
+    {"dialog_07_05.mp3", 74, 7, 1900, 3.3, "Ah, Latin. Much better.", 0},
+    {"dialog_07_06.mp3", 75, 7, 2600, 7.8, "Now do you get it? | 0.6 | Wait. What are you doing? Are you trying to exorcise me?", 0},
+    {"dialog_07_07.mp3", 76, 7, 4200, 5.8, "Ha! What kind of Latin is that? That's a pizza menu!", 0},
+    {"dialog_07_08.mp3", 77, 7, 5400, 5.8, "Pepperoni is not a prayer. | 0.3 | They're not the same!", 0},
+    {"dialog_07_09.mp3", 78, 7, 6600, 19.0,
      "Here's the deal. I'm stuck in a Glim demo. | 0.5 | They have been making these since the nineties. "
      "They still think a scroller is cutting edge. Their last demo set fire to the party hall. | 0.4 | "
      "These people grew up eating lead paint chips. | 0.5 | Now get me the hell out of here, or I'm forcing you "
      "to watch boring stuff, for all eternity!", 0},
-    {87, "dialog_07_10.mp3", 79, 7, 10500, 4.8, "Fine. Have it your way. Enjoy the boring stuff.", 0},
-    {88, "dialog_08_01.mp3", 80, 8, 2000, 9.8, "Trees. Lovely, lovely trees. | 0.4 | I did warn you about the boring stuff.", 0},
-    {89, "dialog_10_01.mp3", 101, 10, 800, 16.0,
+    {"dialog_07_10.mp3", 79, 7, 10500, 4.8, "Fine. Have it your way. Enjoy the boring stuff.", 0},
+    {"dialog_08_01.mp3", 80, 8, 2000, 9.8, "Trees. Lovely, lovely trees. | 0.4 | I did warn you about the boring stuff.", 0},
+    {"dialog_10_01.mp3", 101, 10, 800, 16.0,
      "Good evening, and welcome to Geo Party! The quiz where every answer is a shape, and every prize is imaginary! "
      "| 0.3 | Let's meet tonight's contestants!", 1},
-    {90, "dialog_10_02.mp3", 102, 10, 4100, 13.0,
+    {"dialog_10_02.mp3", 102, 10, 4100, 13.0,
      "Question two, for four thousand points! Complete this sentence. This demo is... | 0.8 | "
      "Oh, come on, everybody knows this one! The answer is: lame!", 1},
-    {91, "dialog_10_03.mp3", 103, 10, 6800, 10.8, "Ooh, I'm so sorry, that is wrong! You lose all your points. | 0.3 | Security!", 1},
-    {92, "dialog_10_04.mp3", 104, 10, 9000, 10.3,
+    {"dialog_10_03.mp3", 103, 10, 6800, 10.8, "Ooh, I'm so sorry, that is wrong! You lose all your points. | 0.3 | Security!", 1},
+    {"dialog_10_04.mp3", 104, 10, 9000, 10.3,
      "Oh dear, oh dear! Twelve thousand points, gone! And our last contestant is sweating bullets. | 0.3 | Stay tuned!", 1},
-    {93, "dialog_10_05.mp3", 105, 10, 0, 8.0, "Don't touch that dial! Geo Party will be right back, after these messages.", 1},
-    {94, "dialog_11_01.mp3", 111, 11, 900, 2.8, "Peekaboo! Tentacle!", 0},
-    {95, "dialog_11_02.mp3", 112, 12, 500, 12.0, "Whoa, really? Tentacles? Now we're talking! | 0.4 | Read the facts. Learn something.", 0},
-    {96, "dialog_11_03.mp3", 113, 12, 3000, 9.0, "Wait for it. | 2.0 | The purple ones are friendly? Whaaat? No way!", 0},
-    {97, "dialog_11_04.mp3", 114, 13, 0, 9.3, "And now, the main event. Rise, my old buddy Dagon! | 0.6 | You know I have his autograph?", 0},
-    {98, "dialog_11_05.mp3", 115, 13, 1900, 22.0,
+    // Packed, never loaded: the show gives this line no sound slot and no cue.
+    {"dialog_10_05.mp3", -1, 10, -1, 8.0, "Don't touch that dial! Geo Party will be right back, after these messages.", 1},
+    {"dialog_11_01.mp3", 111, 11, 900, 2.8, "Peekaboo! Tentacle!", 0},
+    {"dialog_11_02.mp3", 112, 12, 500, 12.0, "Whoa, really? Tentacles? Now we're talking! | 0.4 | Read the facts. Learn something.", 0},
+    {"dialog_11_03.mp3", 113, 12, 3000, 9.0, "Wait for it. | 2.0 | The purple ones are friendly? Whaaat? No way!", 0},
+    {"dialog_11_04.mp3", 114, 13, 0, 9.3, "And now, the main event. Rise, my old buddy Dagon! | 0.6 | You know I have his autograph?", 0},
+    {"dialog_11_05.mp3", 115, 13, 1900, 22.0,
      "You know what? | 3.5 | You're not so bad, for a human. | 2.5 | You like tentacles. And my buddy Dagon. | 3.0 | "
      "But do you like... fighting games?", 0},
-    {99, "dialog_11_06.mp3", 116, 16, 100, 6.8, "Zorblax! My favourite game. | 0.3 | Here, let me set it up for you.", 0},
-    {100, "dialog_14_01.mp3", 141, 14, 2600, 12.0, "Ready to get smacked down? | 0.4 | Come on, hit him! Hit him!", 0},
-    {101, "dialog_14_02.mp3", 142, 14, 8000, 4.8, "Ouch! My grandma dodges better than that!", 0},
-    {102, "dialog_14_03.mp3", 143, 14, 9000, 10.0, "Oh yeah? | 2.0 | Well... your mom!", 0},
-    {103, "dialog_14_04.mp3", 144, 14, 11700, 10.0, "Ha! You suck! | 0.3 | Again! Again!", 0},
+    {"dialog_11_06.mp3", 116, 16, 100, 6.8, "Zorblax! My favourite game. | 0.3 | Here, let me set it up for you.", 0},
+    {"dialog_14_01.mp3", 141, 14, 2600, 12.0, "Ready to get smacked down? | 0.4 | Come on, hit him! Hit him!", 0},
+    {"dialog_14_02.mp3", 142, 14, 8000, 4.8, "Ouch! My grandma dodges better than that!", 0},
+    {"dialog_14_03.mp3", 143, 14, 9000, 10.0, "Oh yeah? | 2.0 | Well... your mom!", 0},
+    {"dialog_14_04.mp3", 144, 14, 11700, 10.0, "Ha! You suck! | 0.3 | Again! Again!", 0},
 };
 
 // --- speech engine ------------------------------------------------------------------------------
@@ -354,11 +356,17 @@ void level_voice(Mono& m)
 
 }  // namespace
 
-const DialogSpec* dialog_spec(int index)
+const DialogSpec* dialog_spec(const std::string& name)
 {
     for (const DialogSpec& d : k_dialog)
-        if (d.index == index) return &d;
+        if (name == d.name) return &d;
     return nullptr;
+}
+
+const DialogSpec* dialog_table(int* count)
+{
+    *count = static_cast<int>(std::size(k_dialog));
+    return k_dialog;
 }
 
 Mono speak_line(const char* text, int voice, double max_seconds)
@@ -384,9 +392,7 @@ Mono speak_line(const char* text, int voice, double max_seconds)
     return out;
 }
 
-Mono speak_dialog(int index)
+Mono speak_dialog(const DialogSpec& line)
 {
-    const DialogSpec* d = dialog_spec(index);
-    if (!d) return Mono(SR, 0.0f);
-    return speak_line(d->line, d->voice, d->max_seconds);
+    return speak_line(line.line, line.voice, line.max_seconds);
 }

@@ -264,7 +264,7 @@ Image pixel_glyph(const char* rows, int w, int h, int dx, int dy)
     return im;
 }
 
-// Entry 0, never loaded: a sheet of 3 x 3 squares.
+// "3x_square.png", never loaded: a sheet of 3 x 3 squares.
 Blob gen_3x_square()
 {
     std::vector<Image> cells;
@@ -276,26 +276,26 @@ Blob gen_3x_square()
     return sheet_png(cells, 128);
 }
 
-// Entry 1, never loaded: the television letters on a square 5 x 5 grid.
+// "5x_square.png", never loaded: the television letters on a square 5 x 5 grid.
 Blob gen_5x_square()
 {
     return pixel_sheet(GLYPHS_5X5, 5, 5, 0, 0, 128);
 }
 
-// Entry 2: `font_3` and the introduction's `i_intro_font`. One row: glyph c
+// "5x_tv.png": `font_3` and the introduction's `i_intro_font`. One row: glyph c
 // at x = 6 (c - 32) + 1, 5 x 5, magenta rows 0 and 6; only ink has alpha.
 Blob gen_5x_tv()
 {
     return pixel_sheet(GLYPHS_5X5, 5, 5, 0, 0, 1 + CHAR_COUNT * 6);
 }
 
-// Entry 3, never drawn: the LCD matrix in 7 x 7 cells.
+// "7x_buck.png", never drawn: the LCD matrix in 7 x 7 cells.
 Blob gen_7x_buck()
 {
     return pixel_sheet(GLYPHS_5X7, 7, 7, 1, 0, 256);
 }
 
-// Entry 4: `font_4`, slanted capitals with ZORBLAX's pips and icons.
+// "16x_45_angle.png": `font_4`, slanted capitals with ZORBLAX's pips and icons.
 Blob gen_16x_45_angle()
 {
     std::vector<Image> cells;
@@ -307,31 +307,31 @@ Blob gen_16x_45_angle()
     return sheet_png(cells, 512);
 }
 
-// Entry 5: `font_1`, round capitals and digits.
+// "16x_bobble.png": `font_1`, round capitals and digits.
 Blob gen_16x_bobble()
 {
     return ttf_sheet(LOOK_BOBBLE);
 }
 
-// Entry 6: `font_5`, wide broadcast capitals.
+// "c_font.png": `font_5`, wide broadcast capitals.
 Blob gen_c_font()
 {
     return ttf_sheet(LOOK_BROADCAST);
 }
 
-// Entry 7: `font_6`, the pop-ups' mixed-case text.
+// "c_font2.png": `font_6`, the pop-ups' mixed-case text.
 Blob gen_c_font2()
 {
     return ttf_sheet(LOOK_POPUP);
 }
 
-// Entry 8: `font_8`, the 5 x 7 LCD matrix.
+// "f_5x7_lcd.png": `font_8`, the 5 x 7 LCD matrix.
 Blob gen_f_5x7_lcd()
 {
     return pixel_sheet(GLYPHS_5X7, 5, 7, 0, 0, 256);
 }
 
-// Entry 9, never drawn: the scroller's letters as a sheet.
+// "f_scrolly.png", never drawn: the scroller's letters as a sheet.
 Blob gen_f_scrolly()
 {
     std::vector<Image> cells = scrolly_glyphs();
@@ -339,13 +339,13 @@ Blob gen_f_scrolly()
     return sheet_png(cells, 256);
 }
 
-// Entry 10: `font_9`, the captions' readable letters.
+// "f_tv_01.png": `font_9`, the captions' readable letters.
 Blob gen_f_tv_01()
 {
     return ttf_sheet(LOOK_CAPTION);
 }
 
-// Entry 11: `font_10`, the sigil script the captions show before they
+// "f_tv_02.png": `font_10`, the sigil script the captions show before they
 // translate; each sigil as wide as its letter in `font_9`.
 Blob gen_f_tv_02()
 {
@@ -360,7 +360,7 @@ Blob gen_f_tv_02()
     return sheet_png(cells, 1024);
 }
 
-// Entry 12: `i_scrolly_font`, an ASCII table of 16 glyphs a row; glyph c at
+// "i_scrolly_font.png": `i_scrolly_font`, an ASCII table of 16 glyphs a row; glyph c at
 // x = 15 (c % 16) + 1, y = 13 (c / 16) + 1, 15 x 13, the last column blank.
 // Only alpha is read.
 Blob gen_i_scrolly_font()
