@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cmath>
 #include <cstring>
 
@@ -218,7 +216,8 @@ bool FM_parse_form(const unsigned char* bytes, int size, const char* name)
 
 bool FM_load_form(const char* filename)
 {
-    FILE* file = filename ? fopen(filename, "rb") : nullptr;
+    int status = FR_FILE_OK;
+    FILE* file = FR_open_regular_file(filename, &status);  // a pipe or a device is refused (logged)
     if (!file) {
         log("[ERROR] - %s was not accessible when loading FM form", filename ? filename : "(null)");
         return false;
@@ -561,9 +560,15 @@ void FM_load_assets()
     char name[32];
     for (int i = 0; i < FR_MAX_SAMPLES; ++i) {
         snprintf(name, sizeof name, "sfx/%03d.sfs", i);
-        if (access(name, F_OK) != 0) continue;
+        int status = FR_FILE_OK;
+        FILE* file = FR_open_regular_file(name, &status);
+        if (!file) continue;  // no form for this slot, or refused (logged)
+        // Forms are at most 105 bytes; anything after the fields is ignored.
+        unsigned char bytes[2 * FM_FORM_BYTES_102];
+        const int got = static_cast<int>(fread(bytes, 1, sizeof bytes, file));
+        fclose(file);
         FM_reset_form();
-        if (!FM_load_form(name)) continue;  // logged; the slot keeps its sound
+        if (!FM_parse_form(bytes, got, name)) continue;  // logged; the slot keeps its sound
         FM_reset_sample(false);
         const Sound sound = FM_export_to_Sound();
         if (!IsSoundValid(sound)) {
