@@ -555,8 +555,24 @@ Sound FM_export_to_Sound()
     return sound;
 }
 
+namespace {
+// What the start-up pass made for each slot: the rendered wave, and the sound
+// put in the slot, to tell later whether the archive replaced it.
+struct KeptForm {
+    Wave wave;
+    Sound sound;
+};
+KeptForm kept[FR_MAX_SAMPLES];
+
+bool same_sound(const Sound& a, const Sound& b)
+{
+    return a.stream.buffer == b.stream.buffer && a.frameCount == b.frameCount;
+}
+}  // namespace
+
 void FM_load_assets()
 {
+    FM_release_kept_forms();
     char name[32];
     for (int i = 0; i < FR_MAX_SAMPLES; ++i) {
         snprintf(name, sizeof name, "sfx/%03d.sfs", i);
@@ -570,13 +586,39 @@ void FM_load_assets()
         FM_reset_form();
         if (!FM_parse_form(bytes, got, name)) continue;  // logged; the slot keeps its sound
         FM_reset_sample(false);
-        const Sound sound = FM_export_to_Sound();
+        const int size = FM_render_wav(wav_work, FM_MAX_WAV_BYTES);
+        Wave wave = size > 0 ? LoadWaveFromMemory(".wav", wav_work, size) : Wave{};
+        const Sound sound = IsWaveValid(wave) ? LoadSoundFromWave(wave) : Sound{};
         if (!IsSoundValid(sound)) {
             log("[ERROR] - %s could not be made into a sound", name);
+            if (IsWaveValid(wave)) UnloadWave(wave);
             continue;
         }
-        // A sound already in the slot (the first pass, or the archive's) is replaced.
         if (IsSoundValid(sample[i])) UnloadSound(sample[i]);
         sample[i] = sound;
+        kept[i] = KeptForm{wave, sound};
+    }
+}
+
+void FM_reapply_assets()
+{
+    for (int i = 0; i < FR_MAX_SAMPLES; ++i) {
+        KeptForm& k = kept[i];
+        if (!IsWaveValid(k.wave) || same_sound(sample[i], k.sound)) continue;
+        // The archive put its own sound here; the form's wins, made again from
+        // the kept wave.
+        const Sound sound = LoadSoundFromWave(k.wave);
+        if (!IsSoundValid(sound)) continue;
+        if (IsSoundValid(sample[i])) UnloadSound(sample[i]);
+        sample[i] = sound;
+    }
+    FM_release_kept_forms();
+}
+
+void FM_release_kept_forms()
+{
+    for (KeptForm& k : kept) {
+        if (IsWaveValid(k.wave)) UnloadWave(k.wave);
+        k = KeptForm{};
     }
 }

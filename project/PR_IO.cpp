@@ -181,7 +181,7 @@ void PR_massage_assets()
         m.repeat = l.repeat;
     }
 
-    FM_load_assets();  // a form file replaces any archive sound in its slot
+    FM_reapply_assets();  // a form file replaces any archive sound in its slot
 
     if (!PR_flags.GAME_ONLY) {
         SetSoundVolume(sample[12], 0.35f);
