@@ -154,13 +154,11 @@ TEST_F(Audio, NonLoopingTrackStopsNearItsEnd)
 {
     load_tone(11, 2.0, false);
     FR_start_music(11);
-    const auto start = Clock::now();
+    // When it stops is the fake-clock music test's business; here the real
+    // stream must be stopped along with the slot.
     run_frames(4.0, [] { return muzak[11].state == FR_MUSIC_STOPPED; });
-    const double played = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_EQ(muzak[11].state, FR_MUSIC_STOPPED);
     EXPECT_FALSE(IsMusicStreamPlaying(muzak[11].track));
-    EXPECT_GT(played, 1.8);
-    EXPECT_LT(played, 2.5);
 }
 
 TEST_F(Audio, FadeOutPausesTheStream)
