@@ -26,9 +26,13 @@ const char* PR_zorb_config_path = "zorb.cfg";
 // Opens the archive and checks its length against the table built with it.
 static bool open_archive()
 {
-    stacker_handle = fopen(PR_archive_path, "rb");
+    // A pipe or a device in its place is refused rather than waited on.
+    int status = FR_FILE_OK;
+    const char* problem = FR_regular_file_problem(PR_archive_path, &status);
+    errno = ENOENT;
+    stacker_handle = problem ? nullptr : fopen(PR_archive_path, "rb");
     if (!stacker_handle) {
-        const char* why = strerror(errno);
+        const char* why = status == FR_FILE_REFUSED ? problem : strerror(errno);
         log("[ ERROR ] : Cannot open the asset archive %s: %s", PR_archive_path, why);
         fprintf(stderr, "telemurk: cannot open the asset archive \"%s\": %s\n"
                         "telemurk: run the program from its data folder (where ./run starts it)\n",
