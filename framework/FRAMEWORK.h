@@ -289,6 +289,7 @@ struct FR_queue_struct {
     int load_size;                 // byte length of the entry being read
     int total_items;               // entries queued since FR_init_queue
     int items_left;                // entries not yet finished
+    int items_failed;              // entries finished without a result (each logged)
     float bar_last, bar_len, bar_gain;  // progress bar of the boot screen
     FR_queue_entry entry[FR_MAX_QUEUE];
 };

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cmath>
 #include <cstring>
 
@@ -218,7 +216,8 @@ bool FM_parse_form(const unsigned char* bytes, int size, const char* name)
 
 bool FM_load_form(const char* filename)
 {
-    FILE* file = filename ? fopen(filename, "rb") : nullptr;
+    int status = FR_FILE_OK;
+    FILE* file = FR_open_regular_file(filename, &status);  // a pipe or a device is refused (logged)
     if (!file) {
         log("[ERROR] - %s was not accessible when loading FM form", filename ? filename : "(null)");
         return false;
@@ -556,22 +555,70 @@ Sound FM_export_to_Sound()
     return sound;
 }
 
+namespace {
+// What the start-up pass made for each slot: the rendered wave, and the sound
+// put in the slot, to tell later whether the archive replaced it.
+struct KeptForm {
+    Wave wave;
+    Sound sound;
+};
+KeptForm kept[FR_MAX_SAMPLES];
+
+bool same_sound(const Sound& a, const Sound& b)
+{
+    return a.stream.buffer == b.stream.buffer && a.frameCount == b.frameCount;
+}
+}  // namespace
+
 void FM_load_assets()
 {
+    FM_release_kept_forms();
     char name[32];
     for (int i = 0; i < FR_MAX_SAMPLES; ++i) {
         snprintf(name, sizeof name, "sfx/%03d.sfs", i);
-        if (access(name, F_OK) != 0) continue;
+        int status = FR_FILE_OK;
+        FILE* file = FR_open_regular_file(name, &status);
+        if (!file) continue;  // no form for this slot, or refused (logged)
+        // Forms are at most 105 bytes; anything after the fields is ignored.
+        unsigned char bytes[2 * FM_FORM_BYTES_102];
+        const int got = static_cast<int>(fread(bytes, 1, sizeof bytes, file));
+        fclose(file);
         FM_reset_form();
-        if (!FM_load_form(name)) continue;  // logged; the slot keeps its sound
+        if (!FM_parse_form(bytes, got, name)) continue;  // logged; the slot keeps its sound
         FM_reset_sample(false);
-        const Sound sound = FM_export_to_Sound();
+        const int size = FM_render_wav(wav_work, FM_MAX_WAV_BYTES);
+        Wave wave = size > 0 ? LoadWaveFromMemory(".wav", wav_work, size) : Wave{};
+        const Sound sound = IsWaveValid(wave) ? LoadSoundFromWave(wave) : Sound{};
         if (!IsSoundValid(sound)) {
             log("[ERROR] - %s could not be made into a sound", name);
+            if (IsWaveValid(wave)) UnloadWave(wave);
             continue;
         }
-        // A sound already in the slot (the first pass, or the archive's) is replaced.
         if (IsSoundValid(sample[i])) UnloadSound(sample[i]);
         sample[i] = sound;
+        kept[i] = KeptForm{wave, sound};
+    }
+}
+
+void FM_reapply_assets()
+{
+    for (int i = 0; i < FR_MAX_SAMPLES; ++i) {
+        KeptForm& k = kept[i];
+        if (!IsWaveValid(k.wave) || same_sound(sample[i], k.sound)) continue;
+        // The archive put its own sound here; the form's wins, made again from
+        // the kept wave.
+        const Sound sound = LoadSoundFromWave(k.wave);
+        if (!IsSoundValid(sound)) continue;
+        if (IsSoundValid(sample[i])) UnloadSound(sample[i]);
+        sample[i] = sound;
+    }
+    FM_release_kept_forms();
+}
+
+void FM_release_kept_forms()
+{
+    for (KeptForm& k : kept) {
+        if (IsWaveValid(k.wave)) UnloadWave(k.wave);
+        k = KeptForm{};
     }
 }

@@ -1,8 +1,8 @@
 // The sound-effect synthesizer: small parameter forms (".sfs" files) rendered
 // once into 16-bit mono PCM at 44100 Hz and wrapped as RIFF/WAVE files.
 // Everything up to the WAVE bytes is plain computation (no audio device), so
-// the asset generator can render forms too; only FM_export_to_Sound and
-// FM_load_assets hand the result to raylib.
+// the asset generator can render forms too; only FM_export_to_Sound,
+// FM_load_assets and FM_reapply_assets hand the result to raylib.
 #pragma once
 #include "FRAMEWORK.h"
 
@@ -47,5 +47,12 @@ int FM_render_wav(unsigned char* out, int capacity);
 // The current form as a raylib Sound (needs the audio device).
 Sound FM_export_to_Sound();
 // For every slot 0..255 with a file "sfx/NNN.sfs": the form into sample[slot].
-// Slots without a form, or whose form is rejected, keep what they hold.
+// Slots without a form, or whose form is rejected, keep what they hold. The
+// rendered waves are kept for FM_reapply_assets.
 void FM_load_assets();
+// After the archive has loaded: every slot whose form's sound the archive
+// replaced gets the form's sound back, made from the kept wave (no second
+// read of the form files, no second render). Then the kept waves are freed.
+void FM_reapply_assets();
+// Frees the waves kept by FM_load_assets (FM_reapply_assets does it too).
+void FM_release_kept_forms();

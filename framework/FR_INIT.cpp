@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,25 +37,56 @@ const char* FR_usage_text()
            "  ZORBLAX player 2  W A S D to move; gamepads are picked up when plugged in\n";
 }
 
-static bool parse_number(const char* text, long long low, long long high, long long* out)
+// Reads text as a decimal whole number: digits only, no sign, spaces, base
+// prefix or exponent ("0777" is 777). Returns nullptr with *out set, or
+// what is wrong with it.
+static const char* parse_decimal(const char* text, unsigned long long* out)
 {
-    if (!text || !*text) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long v = strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+    if (!*text) return "is not a decimal whole number (it is empty)";
+    unsigned long long v = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return "is not a decimal whole number (digits 0-9 only)";
+        const unsigned digit = static_cast<unsigned>(*p - '0');
+        if (v > (ULLONG_MAX - digit) / 10) return "is too large";
+        v = v * 10 + digit;
+    }
+    *out = v;
+    return nullptr;
+}
+
+// The value of a numeric option within [low, high], or false with *error
+// naming the option, the value and what is wrong with it.
+static bool option_number(const char* option, const char* value, unsigned long long low, unsigned long long high,
+                          unsigned long long* out, std::string* error)
+{
+    const std::string range = std::to_string(low) + " to " + std::to_string(high);
+    if (!value) {
+        *error = std::string(option) + " needs a whole number from " + range;
+        return false;
+    }
+    unsigned long long v = 0;
+    const char* why = parse_decimal(value, &v);
+    if (!why && (v < low || v > high)) why = "is out of range";
+    if (why) {
+        *error = std::string(option) + " \"" + value + "\" " + why + "; give a whole number from " + range;
+        return false;
+    }
     *out = v;
     return true;
 }
 
-static bool parse_seed(const char* text, uint64_t* out)
+// Makes the capture folder (and its parents); false with *error when it
+// cannot be made or is not a folder the program can write into.
+static bool prepare_capture_dir(const std::string& dir, std::string* error)
 {
-    if (!text || !*text || *text == '-') return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long v = strtoull(text, &end, 0);
-    if (errno != 0 || *end != '\0') return false;
-    *out = v;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const bool is_dir = std::filesystem::is_directory(dir);
+    if (!is_dir || access(dir.c_str(), W_OK | X_OK) != 0) {
+        const std::string why = ec ? ec.message() : (!is_dir ? "not a folder" : strerror(errno));
+        *error = "--capture: cannot use the folder \"" + dir + "\": " + why;
+        return false;
+    }
     return true;
 }
 
@@ -63,7 +97,7 @@ int FR_parse_options(int argc, char** argv, std::string* error)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        long long n = 0;
+        unsigned long long n = 0;
         if (arg == "--help" || arg == "-h") {
             return FR_OPTIONS_HELP;
         } else if (arg == "--windowed") {
@@ -75,10 +109,9 @@ int FR_parse_options(int argc, char** argv, std::string* error)
             o.windowed = true;
             o.fixed_step = true;
         } else if (arg == "--seed") {
-            if (!parse_seed(value, &o.seed)) {
-                *error = "--seed needs a whole number of 0 or more";
-                return FR_OPTIONS_BAD;
-            }
+            unsigned long long seed = 0;
+            if (!option_number("--seed", value, 0, UINT64_MAX, &seed, error)) return FR_OPTIONS_BAD;
+            o.seed = seed;
             o.seeded = true;
             ++i;
         } else if (arg == "--capture") {
@@ -90,18 +123,12 @@ int FR_parse_options(int argc, char** argv, std::string* error)
             o.fixed_step = true;
             ++i;
         } else if (arg == "--every") {
-            if (!parse_number(value, 1, 1000000, &n)) {
-                *error = "--every needs a whole number from 1 to 1000000";
-                return FR_OPTIONS_BAD;
-            }
+            if (!option_number("--every", value, 1, 1000000, &n, error)) return FR_OPTIONS_BAD;
             o.capture_every = static_cast<int>(n);
             every_given = true;
             ++i;
         } else if (arg == "--frames") {
-            if (!parse_number(value, 1, 1000000000, &n)) {
-                *error = "--frames needs a whole number from 1 to 1000000000";
-                return FR_OPTIONS_BAD;
-            }
+            if (!option_number("--frames", value, 1, 1000000000, &n, error)) return FR_OPTIONS_BAD;
             o.frame_limit = static_cast<long>(n);
             ++i;
         } else if (arg.rfind("zorb", 0) == 0) {
@@ -115,6 +142,8 @@ int FR_parse_options(int argc, char** argv, std::string* error)
         *error = "--every only works with --capture DIR";
         return FR_OPTIONS_BAD;
     }
+    // A capture folder that cannot be made is refused now, not once per frame.
+    if (!o.capture_dir.empty() && !prepare_capture_dir(o.capture_dir, error)) return FR_OPTIONS_BAD;
     FR_options = o;
     if (o.seeded) FR_seed_rand(o.seed);
     return FR_OPTIONS_OK;
@@ -202,18 +231,17 @@ static void capture_frame()
 {
     if (FR_options.capture_dir.empty()) return;
     if (frames_presented % FR_options.capture_every != 0) return;
-    static bool folder_ready = false;
-    if (!folder_ready) {
-        std::error_code ec;
-        std::filesystem::create_directories(FR_options.capture_dir, ec);
-        folder_ready = true;
-    }
     rlDrawRenderBatchActive();
     Image shot = LoadImageFromScreen();
     char name[64];
     snprintf(name, sizeof name, "/frame_%06ld.png", frames_presented);
     const std::string path = FR_options.capture_dir + name;
-    if (!ExportImage(shot, path.c_str())) log("[ WARNING ] : Could not save frame %s", path.c_str());
+    // The folder was made at start; should it go away later, say so once.
+    static bool warned = false;
+    if (!ExportImage(shot, path.c_str()) && !warned) {
+        log("[ WARNING ] : Could not save frame %s", path.c_str());
+        warned = true;
+    }
     UnloadImage(shot);
 }
 

@@ -18,6 +18,7 @@ void FR_init_queue()
     queue.load_size = 0;
     queue.total_items = 0;
     queue.items_left = 0;
+    queue.items_failed = 0;
     queue.bar_last = 0.0f;
     queue.bar_len = 0.0f;
     queue.bar_gain = 4.0f;
@@ -286,6 +287,7 @@ static void finish_entry(FR_queue_entry& e)
         log("[ ERROR ] : Archive entry %d (%s) not loaded: %s", slot,
             slot >= 0 && slot < manifest_size ? stack_manifest[slot] : "?",
             queue.load_error ? queue.load_error : "unknown failure");
+        queue.items_failed += 1;
         if (e.type == FR_LOAD_MUSIC && static_cast<unsigned>(e.muzak_slot) < static_cast<unsigned>(FR_MAX_MUSIC))
             muzak[e.muzak_slot].loaded = false;
     }

@@ -1,3 +1,11 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 #include "FRAMEWORK.h"
 
 FILE* FR_log_handle = nullptr;
@@ -7,16 +15,62 @@ void FR_open_log()
     FR_open_log_at("__LOG.txt");
 }
 
+static std::string log_path;  // absolute path of the open log, empty when none
+
+// Opens path for appending (created if missing) when it is a regular file.
+// O_NONBLOCK keeps a named pipe in its place from stalling the open.
+static FILE* open_append(const char* path, const char** why)
+{
+    const int fd = open(path, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        *why = strerror(errno);
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *why = "not a regular file";
+        close(fd);
+        return nullptr;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "a+");
+    if (!f) {
+        *why = strerror(errno);
+        close(fd);
+    }
+    return f;
+}
+
 void FR_open_log_at(const char* path)
 {
     if (FR_log_handle) return;  // opened once, never reopened
-    FR_log_handle = fopen(path, "a+");
+    static bool told = false;
+    const char* why = "no file name";
+    FR_log_handle = path && *path ? open_append(path, &why) : nullptr;
+    if (!FR_log_handle) {
+        // The program goes on without a log; say so once, where it is seen.
+        if (!told) fprintf(stderr, "telemurk: cannot open the log file \"%s\": %s; running without a log\n",
+                           path ? path : "", why);
+        told = true;
+        log_path.clear();
+        return;
+    }
+    char* full = realpath(path, nullptr);
+    log_path = full ? full : path;
+    free(full);
+}
+
+const char* FR_log_path()
+{
+    return FR_log_handle && !log_path.empty() ? log_path.c_str() : nullptr;
 }
 
 void FR_close_log()
 {
     if (FR_log_handle) fclose(FR_log_handle);
     FR_log_handle = nullptr;
+    log_path.clear();
 }
 
 std::string FR_format_log_line(const char* format, va_list args)

@@ -4,8 +4,13 @@
 
 extern FILE* FR_log_handle;
 
+// Opens "__LOG.txt" (or path) for appending, once. When it cannot be opened
+// (a read-only folder, a directory or a pipe in its place), one line on
+// stderr says so and the program runs without a log.
 void FR_open_log();
 void FR_open_log_at(const char* path);
+// The absolute path of the open log, or nullptr when there is none.
+const char* FR_log_path();
 void FR_close_log();
 
 // Writes one formatted line. Conversions: %d/%D (int), %f/%F (double, six

@@ -1,5 +1,11 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "FRAMEWORK.h"
 
@@ -226,4 +232,123 @@ float FR_easing_pop_in(float v, float s0, float s1, float d0, float d1, float po
     const long double q = p - 1.0L;
     const float e = static_cast<float>((pop + 1.0L) * q * q * q + 1.0L + pop * q * q);
     return e * (d1 - d0) + d0;
+}
+
+// ---------------------------------------------------------------------------
+// Loose files
+
+namespace {
+
+const char* kind_of(mode_t mode)
+{
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// An open descriptor on path when it is a regular file, else -1 with *status
+// and *why set. O_NONBLOCK keeps open() from waiting for a writer on a named
+// pipe; it is cleared again for the reads.
+int open_regular(const char* path, int* status, const char** why)
+{
+    *why = nullptr;
+    if (!path || !*path) {
+        *status = FR_FILE_MISSING;
+        *why = "no file name";
+        return -1;
+    }
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *status = errno == ENOENT ? FR_FILE_MISSING : FR_FILE_REFUSED;
+        *why = strerror(errno);
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        *status = FR_FILE_REFUSED;
+        *why = strerror(errno);
+        close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *status = FR_FILE_REFUSED;
+        *why = kind_of(st.st_mode);
+        close(fd);
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    *status = FR_FILE_OK;
+    return fd;
+}
+
+void log_refusal(const char* path, const char* why)
+{
+    log("[ ERROR ] : Not reading %s: %s", path ? path : "(null)", why ? why : "unknown reason");
+}
+
+}  // namespace
+
+const char* FR_regular_file_problem(const char* path, int* status)
+{
+    int st = FR_FILE_OK;
+    const char* why = nullptr;
+    const int fd = open_regular(path, &st, &why);
+    if (fd >= 0) close(fd);
+    if (status) *status = st;
+    return st == FR_FILE_OK ? nullptr : (st == FR_FILE_MISSING ? "missing" : why);
+}
+
+FILE* FR_open_regular_file(const char* path, int* status)
+{
+    int st = FR_FILE_OK;
+    const char* why = nullptr;
+    const int fd = open_regular(path, &st, &why);
+    FILE* f = nullptr;
+    if (fd >= 0) {
+        f = fdopen(fd, "rb");
+        if (!f) {
+            st = FR_FILE_REFUSED;
+            why = strerror(errno);
+            close(fd);
+        }
+    }
+    if (st == FR_FILE_REFUSED) log_refusal(path, why);
+    if (status) *status = st;
+    return f;
+}
+
+int FR_read_regular_file(const char* path, size_t max_bytes, std::string* out)
+{
+    out->clear();
+    int st = FR_FILE_OK;
+    const char* why = nullptr;
+    const int fd = open_regular(path, &st, &why);
+    if (fd < 0) {
+        if (st == FR_FILE_REFUSED) log_refusal(path, why);
+        return st;
+    }
+    // Read one byte past the bound to tell a file of exactly max_bytes from a larger one.
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            st = FR_FILE_REFUSED;
+            log_refusal(path, strerror(errno));
+            break;
+        }
+        if (n == 0) break;
+        out->append(chunk, static_cast<size_t>(n));
+        if (out->size() > max_bytes) {
+            st = FR_FILE_TOO_LARGE;
+            log("[ ERROR ] : Not reading %s: larger than %d bytes", path, static_cast<int>(max_bytes));
+            break;
+        }
+    }
+    close(fd);
+    if (st != FR_FILE_OK) out->clear();
+    return st;
 }

@@ -43,3 +43,23 @@ float FR_rescale_clip(float v, float s0, float s1, float d0, float d1);
 float FR_log_scale(float v, float s0, float s1, float d0, float d1);   // ease-out
 float FR_alog_scale(float v, float s0, float s1, float d0, float d1);  // ease-in
 float FR_easing_pop_in(float v, float s0, float s1, float d0, float d1, float pop);
+
+// Loose files (forms, settings, the boot sound, shader sources). They are
+// opened without blocking and read only when they are regular files, so a
+// named pipe or a device in their place cannot stall start-up.
+enum {
+    FR_FILE_OK = 0,
+    FR_FILE_MISSING = 1,   // no such file: not logged, the caller decides
+    FR_FILE_REFUSED = 2,   // there, but not a readable regular file (logged)
+    FR_FILE_TOO_LARGE = 3, // larger than the caller's bound (logged)
+};
+// What is at path, in a few words ("a named pipe", "a directory", ...), or
+// nullptr for a regular file; *status gets one of the values above.
+const char* FR_regular_file_problem(const char* path, int* status);
+// Opens path for binary reading when it is a regular file; otherwise returns
+// nullptr, logs the refusal with the path and why (except a missing file) and
+// sets *status (may be null).
+FILE* FR_open_regular_file(const char* path, int* status);
+// Reads a whole regular file of at most max_bytes into *out. Returns a status
+// as above; refusals and oversized files are logged.
+int FR_read_regular_file(const char* path, size_t max_bytes, std::string* out);

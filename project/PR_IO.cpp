@@ -1,8 +1,10 @@
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "PROJECT.h"
@@ -26,9 +28,13 @@ const char* PR_zorb_config_path = "zorb.cfg";
 // Opens the archive and checks its length against the table built with it.
 static bool open_archive()
 {
-    stacker_handle = fopen(PR_archive_path, "rb");
+    // A pipe or a device in its place is refused rather than waited on.
+    int status = FR_FILE_OK;
+    const char* problem = FR_regular_file_problem(PR_archive_path, &status);
+    errno = ENOENT;
+    stacker_handle = problem ? nullptr : fopen(PR_archive_path, "rb");
     if (!stacker_handle) {
-        const char* why = strerror(errno);
+        const char* why = status == FR_FILE_REFUSED ? problem : strerror(errno);
         log("[ ERROR ] : Cannot open the asset archive %s: %s", PR_archive_path, why);
         fprintf(stderr, "telemurk: cannot open the asset archive \"%s\": %s\n"
                         "telemurk: run the program from its data folder (where ./run starts it)\n",
@@ -268,7 +274,7 @@ void PR_massage_assets()
         m.repeat = l.repeat;
     }
 
-    FM_load_assets();  // a form file replaces any archive sound in its slot
+    FM_reapply_assets();  // a form file replaces any archive sound in its slot
 
     if (!PR_flags.GAME_ONLY) {
         SetSoundVolume(sample[12], 0.35f);
@@ -362,7 +368,9 @@ void clamp_field(const ConfigField& c)
 
 void PR_load_zorb_config()
 {
-    FILE* f = access(PR_zorb_config_path, F_OK) == 0 ? fopen(PR_zorb_config_path, "rb") : nullptr;
+    // Only a regular file is read: a named pipe in its place is refused (and
+    // logged) instead of waiting for a writer.
+    FILE* f = FR_open_regular_file(PR_zorb_config_path, nullptr);
     if (!f) {
         log("[ WARNING ] : Cannot locate zorb.cfg. Using default settings");
         return;
@@ -393,18 +401,54 @@ void PR_save_zorb_config()
     unsigned char bytes[32];
     for (int k = 0; k < 8; ++k) memcpy(bytes + 4 * k, fields[k].i ? static_cast<void*>(fields[k].i) : fields[k].f, 4);
 
-    // Written beside the old file, then renamed over it, so a failed save
-    // leaves the old settings whole.
-    const std::string tmp = std::string(PR_zorb_config_path) + ".tmp";
-    FILE* f = fopen(tmp.c_str(), "wb");
-    bool ok = f != nullptr;
-    if (f) {
-        ok = fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
-        ok = fflush(f) == 0 && ok;
-        ok = fsync(fileno(f)) == 0 && ok;
-        ok = fclose(f) == 0 && ok;
+    // Written to a fresh file beside the old one, then renamed over it, so a
+    // failed save leaves the old settings whole. mkstemp makes the file
+    // itself (O_EXCL): nothing placed at a guessable name is followed.
+    std::string tmp = std::string(PR_zorb_config_path) + ".XXXXXX";
+    const int fd = mkstemp(tmp.data());
+    bool ok = fd >= 0;
+    if (ok) {
+        fchmod(fd, 0644);
+        size_t done = 0;
+        while (ok && done < sizeof bytes) {
+            const ssize_t n = write(fd, bytes + done, sizeof bytes - done);
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            if (ok) done += static_cast<size_t>(n);
+        }
+        ok = fsync(fd) == 0 && ok;
+        ok = close(fd) == 0 && ok;
         ok = ok && rename(tmp.c_str(), PR_zorb_config_path) == 0;
-        if (!ok) remove(tmp.c_str());
+        if (!ok) unlink(tmp.c_str());
     }
     if (!ok) log("[ WARNING ] : Can't open zorb.cfg. Changes will not be saved");
+}
+
+// ---------------------------------------------------------------------------
+// The boot sound
+
+Sound PR_load_boot_sound(const char* path)
+{
+    std::string bytes;
+    const int status = FR_read_regular_file(path, FR_WAV_MAX_BYTES, &bytes);
+    if (status == FR_FILE_MISSING) {
+        log("[ WARNING ] : No boot sound: %s is missing", path);
+        return Sound{};
+    }
+    if (status != FR_FILE_OK) return Sound{};  // logged by the reader
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    // raylib resamples to the device's rate: a header claiming 1 Hz would ask
+    // for gigabytes. The header is checked before anything is decoded.
+    if (const char* why = FR_check_wav_header(data, bytes.size())) {
+        log("[ ERROR ] : Boot sound %s not loaded: %s", path, why);
+        return Sound{};
+    }
+    Wave wave = LoadWaveFromMemory(".wav", data, static_cast<int>(bytes.size()));
+    if (!IsWaveValid(wave)) {
+        log("[ ERROR ] : Boot sound %s not loaded: raylib could not decode it", path);
+        return Sound{};
+    }
+    Sound sound = LoadSoundFromWave(wave);
+    UnloadWave(wave);
+    return sound;
 }

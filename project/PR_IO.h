@@ -36,3 +36,8 @@ void PR_generate_textures();
 // The fighting game's settings file: 32 bytes, eight native 4-byte fields.
 void PR_save_zorb_config();
 void PR_load_zorb_config();
+
+// The boot sound from a loose WAV file ("sfx/8.wav"), read once and checked
+// before decoding; an empty Sound (logged) when it is missing, not a regular
+// file or its header is out of bounds.
+Sound PR_load_boot_sound(const char* path);

@@ -42,7 +42,7 @@ int PR_main(int argc, char** argv)
     log("[PROJECT] Load queue initialized");
 
     log("[PROJECT] Loading project graphics");
-    sample[8] = LoadSound("sfx/8.wav");  // the boot sound, playable before the archive is read
+    sample[8] = PR_load_boot_sound("sfx/8.wav");  // the boot sound, playable before the archive is read
     FM_load_assets();
     PR_unstack_assets();
     if (!stacker_handle) {
@@ -87,7 +87,7 @@ int PR_main(int argc, char** argv)
     }
 
     log("[PROJECT] Entering main loop");
-    PR_main_loop();
+    if (PR_main_loop() != 0) return 1;
 
     log("Exiting main loop");
     FR_flags.running = false;
@@ -103,7 +103,29 @@ int PR_main(int argc, char** argv)
 // ---------------------------------------------------------------------------
 // Boot loops and main loop
 
-void PR_main_loop()
+// After loading: entries that did not load are counted on stderr, with where
+// the log that names them is. With none loaded at all there is nothing to
+// show (a damaged archive, or one of another build): false.
+static bool check_loaded_entries()
+{
+    const int failed = queue.items_failed, total = queue.total_items;
+    if (failed <= 0) return true;
+    const char* where = FR_log_path();
+    const std::string see = where ? std::string("see ") + where : std::string("no log file could be opened");
+    if (failed >= total) {
+        log("[ ERROR ] : Stopping: none of the %d archive entries in %s loaded", total, PR_archive_path);
+        fprintf(stderr,
+                "telemurk: none of the %d archive entries in \"%s\" loaded: the archive is damaged "
+                "or does not belong to this program (%s)\n",
+                total, PR_archive_path, see.c_str());
+        return false;
+    }
+    fprintf(stderr, "telemurk: %d of %d archive entries in \"%s\" did not load (%s)\n", failed, total,
+            PR_archive_path, see.c_str());
+    return true;
+}
+
+int PR_main_loop()
 {
     // Preparation.
     FR_flags.running = false;
@@ -137,6 +159,12 @@ void PR_main_loop()
     }
     FR_abandon_queue();  // a close request during loading: the worker ends first
     PR_close_archive();
+    if (!check_loaded_entries()) {
+        // Stop in order, as for a missing archive.
+        CloseAudioDevice();
+        CloseWindow();
+        return 1;
+    }
     PR_massage_assets();
     if (!PR_flags.GAME_ONLY) {
         log("[PROJECT] Procedural Generation");
@@ -162,6 +190,7 @@ void PR_main_loop()
 
     // if (PR_flags.GAME_ONLY) PR_save_zorb_config();
     CloseWindow();
+    return 0;
 }
 
 void PR_update_and_render()

@@ -10,7 +10,9 @@ extern Camera2D camera_2d;
 extern Camera2D no_camera;
 
 int PR_main(int argc, char** argv);
-void PR_main_loop();
+// Boot loops and main loop; 0 after a close request, 1 when no archive entry
+// loaded at all (then the audio device is closed too). The window is closed.
+int PR_main_loop();
 void PR_update_and_render();
 
 // The logic ticks due this frame, from the measured frame time.

@@ -250,7 +250,18 @@ static Shader build(const char* name, const char* fragment)
 void PR_load_shaders()
 {
     crt = build("crt", shader_crt);
-    lighting = LoadShader("shaders/lighting.vs", "shaders/lighting.fs");
+    // raylib quietly puts its default stage in place of a file it cannot
+    // read, so each file is looked at first; one that is not a regular file
+    // (a pipe would stall the read) is left out and named in the log.
+    const char* stage_file[2] = {"shaders/lighting.vs", "shaders/lighting.fs"};
+    for (const char*& path : stage_file) {
+        if (const char* why = FR_regular_file_problem(path, nullptr)) {
+            log("[ ERROR ] : Shader file %s not read (%s); lighting uses raylib's default stage in its place",
+                path, why);
+            path = nullptr;
+        }
+    }
+    lighting = LoadShader(stage_file[0], stage_file[1]);
     if (lighting.id == 0 || lighting.id == rlGetShaderIdDefault())
         log("[ ERROR ] : Shader lighting did not build from shaders/lighting.vs and shaders/lighting.fs");
     fog = build("fog", shader_noise_fog);

@@ -154,13 +154,11 @@ TEST_F(Audio, NonLoopingTrackStopsNearItsEnd)
 {
     load_tone(11, 2.0, false);
     FR_start_music(11);
-    const auto start = Clock::now();
+    // When it stops is the fake-clock music test's business; here the real
+    // stream must be stopped along with the slot.
     run_frames(4.0, [] { return muzak[11].state == FR_MUSIC_STOPPED; });
-    const double played = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_EQ(muzak[11].state, FR_MUSIC_STOPPED);
     EXPECT_FALSE(IsMusicStreamPlaying(muzak[11].track));
-    EXPECT_GT(played, 1.8);
-    EXPECT_LT(played, 2.5);
 }
 
 TEST_F(Audio, FadeOutPausesTheStream)
@@ -197,6 +195,7 @@ protected:
     {
         std::filesystem::current_path(home_);
         std::filesystem::remove_all(dir_);
+        FM_release_kept_forms();
         for (int i : {240, 241, 242}) {
             if (IsSoundValid(sample[i])) UnloadSound(sample[i]);
             sample[i] = Sound{};
@@ -237,13 +236,52 @@ TEST_F(Forms, LoadAssetsFillsSlotsThatHaveAGoodForm)
     EXPECT_FALSE(IsSoundValid(sample[242]));  // no form, nothing there
     EXPECT_NE(log.text().find("sfx/241.sfs is too short for an FM form of version 102"), std::string::npos);
 
-    // Run again (as after the archive loads): the slot gets a fresh sound.
-    FM_load_assets();
-    EXPECT_TRUE(IsSoundValid(sample[240]));
-
     FR_play_sfx(240, -1.0f);
     EXPECT_TRUE(IsSoundPlaying(sample[240]));
     StopSound(sample[240]);
+}
+
+TEST_F(Forms, AFormReplacedByTheArchiveComesBackWithoutASecondRender)
+{
+    LogCapture log;
+    unsigned char bytes[FM_FORM_BYTES_102];
+    FM_reset_form();
+    form.env_decay = 0.5f;  // 34003 samples
+    FM_write_form(bytes);
+    write("sfx/240.sfs", bytes, sizeof bytes);
+    write("sfx/241.sfs", bytes, sizeof bytes);
+    FM_load_assets();
+    ASSERT_TRUE(IsSoundValid(sample[240]));
+    ASSERT_TRUE(IsSoundValid(sample[241]));
+    const Sound kept_241 = sample[241];
+    const Sound first_240 = sample[240];
+
+    // The form files are gone by the second pass: it must not need them.
+    std::filesystem::remove_all("sfx");
+    // The archive puts a sound of its own in slot 240 (as "game_start.mp3" in slot 10).
+    FM_reset_form();
+    form.env_decay = 0.1f;
+    FM_reset_sample(false);
+    sample[240] = FM_export_to_Sound();
+    const unsigned int archive_frames = sample[240].frameCount;
+    ASSERT_TRUE(IsSoundValid(sample[240]));
+
+    FM_reapply_assets();
+    ASSERT_TRUE(IsSoundValid(sample[240]));
+    EXPECT_NE(sample[240].frameCount, archive_frames);
+    EXPECT_NEAR(sample[240].frameCount * 44100.0 / sample[240].stream.sampleRate, 34003.0, 2.0)
+        << "the form's sound is back in its slot";
+    EXPECT_EQ(sample[241].stream.buffer, kept_241.stream.buffer) << "a slot the archive left alone is untouched";
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+    UnloadSound(first_240);  // the stand-in above overwrote it without unloading it
+
+    // The kept waves are freed: a further pass restores nothing.
+    const Sound after = sample[240];
+    FM_reset_sample(false);
+    sample[240] = FM_export_to_Sound();
+    FM_reapply_assets();
+    EXPECT_NE(sample[240].stream.buffer, after.stream.buffer);
+    UnloadSound(after);
 }
 
 }  // namespace

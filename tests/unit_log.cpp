@@ -40,11 +40,34 @@ TEST(Log, AppendsOneFlushedLinePerCall)
     EXPECT_EQ(lines[2], "");
 }
 
-TEST(Log, ClosedLogWritesNothing)
+TEST(Log, ALogThatCannotBeOpenedIsReportedOnceOnStderr)
 {
+    // As root a read-only folder does not stop a write; a folder standing
+    // where the log should be does.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("telemurk_nolog_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "__LOG.txt");
+    const std::string path = (dir / "__LOG.txt").string();
     FR_close_log();
-    log("nobody hears this %d", 1);  // must simply return
-    SUCCEED();
+    testing::internal::CaptureStderr();
+    FR_open_log_at(path.c_str());
+    FR_open_log_at(path.c_str());  // a second try says nothing more
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(FR_log_handle, nullptr);
+    EXPECT_EQ(FR_log_path(), nullptr);
+    EXPECT_EQ(err, "telemurk: cannot open the log file \"" + path + "\": Is a directory; running without a log\n");
+    log("nobody hears this %d", 1);  // simply returns
+    std::filesystem::remove_all(dir);
+
+    // An open log knows its absolute path, for messages that point at it.
+    LogCapture capture;
+    ASSERT_NE(FR_log_path(), nullptr);
+    EXPECT_EQ(FR_log_path()[0], '/');
+    log("here");
+    std::ifstream in(FR_log_path());
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "here");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/stat.h>
+
 #include "support.h"
 
 namespace {
@@ -46,6 +48,15 @@ FileFields loaded()
     const PR_demo_struct& d = demo_vars;
     return {d.zorb_lives, d.zorb_damage, d.zorb_sfx, d.zorb_music, d.zorb_last_level,
             d.zorb_input[0], d.zorb_input[1], d.zorb_input[2]};
+}
+
+// Files beside the settings file other than the settings file itself.
+std::vector<std::string> strays(const std::filesystem::path& dir, const std::string& keep)
+{
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string() != keep) out.push_back(e.path().filename().string());
+    return out;
 }
 
 class ZorbConfig : public ::testing::Test {
@@ -144,7 +155,7 @@ TEST_F(ZorbConfig, SaveWritesTheFileLayoutAndRoundTripsBitForBit)
         EXPECT_TRUE(capture.lines().empty()) << capture.text();
     }
     EXPECT_EQ(read(), bytes_of(saved)) << "32 bytes: lives, damage, sound, music, last level, three inputs";
-    EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
+    EXPECT_TRUE(strays(dir_, "zorb.cfg").empty()) << "the temporary file was renamed into place";
 
     set_defaults();
     PR_load_zorb_config();
@@ -157,24 +168,58 @@ TEST_F(ZorbConfig, AFailedSaveWarnsAndKeepsTheOldFile)
     const std::string old = bytes_of({2, 2, 0.5f, 0.5f, 0, 1, 1, 1});
     write(old);
     demo_vars.zorb_lives = 5;
-    // The temporary file cannot be made: a folder holds its name.
-    std::filesystem::create_directory(path_ + ".tmp");
     LogCapture capture;
+
+    // The temporary file cannot be made: the folder does not exist.
+    const std::string elsewhere = (dir_ / "gone" / "zorb.cfg").string();
+    PR_zorb_config_path = elsewhere.c_str();
     PR_save_zorb_config();
-    const auto lines = capture.lines();
+    PR_zorb_config_path = path_.c_str();
+    auto lines = capture.lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "[ WARNING ] : Can't open zorb.cfg. Changes will not be saved");
     EXPECT_EQ(read(), old);
     EXPECT_EQ(demo_vars.zorb_lives, 5) << "the game goes on with the values in memory";
 
     // The file itself cannot be replaced: a folder stands where it should be.
-    std::filesystem::remove(path_ + ".tmp");
     std::filesystem::remove(path_);
     std::filesystem::create_directories(path_ + "/inside");
     PR_save_zorb_config();
     EXPECT_EQ(capture.lines().size(), 2u);
     EXPECT_TRUE(std::filesystem::is_directory(path_ + "/inside"));
-    EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp")) << "no temporary file is left behind";
+    EXPECT_TRUE(strays(dir_, "zorb.cfg").empty()) << "no temporary file is left behind";
+}
+
+TEST_F(ZorbConfig, SaveFollowsNoLinkPlacedAtATemporaryName)
+{
+    // Links at the names a save might write through first: the old fixed
+    // temporary name, and the file name with a suffix.
+    const std::filesystem::path victim = dir_ / "victim";
+    std::ofstream(victim) << "keep me";
+    for (const char* suffix : {".tmp", ".XXXXXX", ".new"})
+        std::filesystem::create_symlink(victim, path_ + suffix);
+    demo_vars.zorb_lives = 2;
+    LogCapture capture;
+    PR_save_zorb_config();
+    EXPECT_TRUE(capture.lines().empty()) << capture.text();
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(path_)) << "the settings file is a file of its own";
+    EXPECT_EQ(read().size(), 32u);
+    EXPECT_EQ(strays(dir_, "zorb.cfg").size(), 4u) << "the victim and the three links, nothing else";
+}
+
+TEST_F(ZorbConfig, ANamedPipeInPlaceOfTheFileIsNotWaitedOn)
+{
+    ASSERT_EQ(mkfifo(path_.c_str(), 0644), 0);
+    LogCapture capture;
+    PR_load_zorb_config();  // would wait for a writer forever if opened plainly
+    const FileFields got = loaded();
+    EXPECT_EQ(got.lives, 3);
+    EXPECT_EQ(got.damage, 4);
+    const std::string text = capture.text();
+    EXPECT_NE(text.find("Not reading " + path_ + ": a named pipe"), std::string::npos) << text;
+    EXPECT_NE(text.find("[ WARNING ] : Cannot locate zorb.cfg. Using default settings"), std::string::npos) << text;
 }
 
 }  // namespace

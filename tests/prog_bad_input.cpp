@@ -1,0 +1,265 @@
+// Bad input, tried as a user would: the real program, run once per case in a
+// scratch copy of its runtime folder with one thing broken. Each case names
+// what is broken, the exit status it must give and the message it must leave
+// (on stderr or in the log). Every run is under a time limit, so a hang fails
+// instead of blocking, and its peak memory is checked, so nothing balloons.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTimeLimitSeconds = 60;
+constexpr long kMemoryLimitKb = 1024L * 1024L;  // 1 GB
+
+struct Outcome {
+    int status = -1;          // exit status, or -1 when killed or signalled
+    bool timed_out = false;
+    long max_rss_kb = 0;
+    std::string err;          // what the program wrote on stderr
+};
+
+std::string slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs the program in dir with args; stdout is dropped, stderr kept.
+Outcome run_program(const fs::path& dir, const std::vector<std::string>& args)
+{
+    const fs::path err_file = dir.parent_path() / (dir.filename().string() + ".stderr");
+    std::vector<std::string> words = {TELEMURK_BIN};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);  // its own group, so a hung run is killed whole
+        if (chdir(dir.c_str()) != 0) _exit(120);
+        const int out = open("/dev/null", O_WRONLY);
+        const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0) _exit(121);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(122);
+    }
+    Outcome o;
+    if (pid < 0) return o;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeLimitSeconds);
+    int st = 0;
+    struct rusage ru = {};
+    for (;;) {
+        const pid_t r = wait4(pid, &st, WNOHANG, &ru);
+        if (r == pid) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            o.timed_out = true;
+            kill(-pid, SIGKILL);
+            kill(pid, SIGKILL);
+            wait4(pid, &st, 0, &ru);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    o.status = WIFEXITED(st) && !o.timed_out ? WEXITSTATUS(st) : -1;
+    o.max_rss_kb = ru.ru_maxrss;
+    o.err = slurp(err_file);
+    return o;
+}
+
+// A scratch runtime folder: links to the built files, without any log or
+// settings left by earlier runs.
+class Scratch {
+public:
+    explicit Scratch(const std::string& name)
+    {
+        root_ = fs::temp_directory_path() / ("telemurk_bad_input_" + std::to_string(getpid()));
+        dir_ = root_ / name;
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (const auto& e : fs::directory_iterator(TELEMURK_DATA_DIR)) {
+            const std::string n = e.path().filename().string();
+            if (n == "__LOG.txt" || n == "zorb.cfg") continue;
+            fs::create_symlink(e.path(), dir_ / n);
+        }
+    }
+    ~Scratch() { fs::remove_all(root_); }
+    const fs::path& dir() const { return dir_; }
+    // A linked folder made a folder of its own (of links), so one file in it can change.
+    void own(const char* folder) const
+    {
+        const fs::path target = fs::read_symlink(dir_ / folder);
+        fs::remove(dir_ / folder);
+        fs::create_directory(dir_ / folder);
+        for (const auto& e : fs::directory_iterator(target)) fs::create_symlink(e.path(), dir_ / folder / e.path().filename());
+    }
+    // The file at name replaced by a copy of these bytes.
+    void put(const char* name, const std::string& bytes) const
+    {
+        fs::remove(dir_ / name);
+        std::ofstream(dir_ / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    void fifo(const char* name) const
+    {
+        fs::remove(dir_ / name);
+        ASSERT_EQ(mkfifo((dir_ / name).c_str(), 0644), 0) << name;
+    }
+
+private:
+    fs::path root_, dir_;
+};
+
+// A WAV file whose header claims 1 Hz: 12 KB of 16-bit mono samples.
+std::string one_hertz_wav()
+{
+    const uint32_t data = 12000;
+    std::string b = "RIFF....WAVEfmt ";
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b += static_cast<char>(v >> (8 * i)); };
+    auto u16 = [&](uint32_t v) { b += static_cast<char>(v); b += static_cast<char>(v >> 8); };
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(1);  // the sample rate
+    u32(2);
+    u16(2);
+    u16(16);
+    b += "data";
+    u32(data);
+    b.append(data, '\x11');
+    const uint32_t riff = static_cast<uint32_t>(b.size() - 8);
+    for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<char>(riff >> (8 * i));
+    return b;
+}
+
+std::string archive_bytes()
+{
+    return slurp(fs::path(TELEMURK_DATA_DIR) / "stacker.sll");
+}
+
+enum Where { STDERR, LOG };
+
+struct Case {
+    const char* name;       // test name
+    const char* broken;     // what is broken
+    std::function<void(const Scratch&)> prepare;
+    std::vector<std::string> args;
+    int status;             // the exit status it must give
+    Where where;            // where the message must be
+    std::vector<std::string> message;  // pieces that must all be there; "$LOG" is the log's absolute path
+};
+
+// The game alone loads only what the fight needs, so loading ends within a
+// hundred frames; runs that must finish loading get 150.
+const std::vector<std::string> kLoad = {"zorb", "--windowed", "--fixed-step", "--frames", "150"};
+const std::vector<std::string> kBrief = {"zorb", "--windowed", "--fixed-step", "--frames", "5"};
+
+std::vector<std::string> brief_with(std::vector<std::string> extra)
+{
+    std::vector<std::string> a = kBrief;
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+}
+
+const Case kCases[] = {
+    {"FormIsANamedPipe", "a named pipe in place of the effect form sfx/200.sfs",
+     [](const Scratch& s) { s.own("sfx"); s.fifo("sfx/200.sfs"); }, kBrief, 0, LOG,
+     {"[ ERROR ] : Not reading sfx/200.sfs: a named pipe"}},
+    {"SettingsFileIsANamedPipe", "a named pipe in place of zorb.cfg, with the game alone",
+     // The settings are read once the fight's title is entered; until then
+     // the run must simply not wait on the pipe.
+     [](const Scratch& s) { s.fifo("zorb.cfg"); }, kLoad, 0, LOG, {"Executing normal shutdown"}},
+    {"BootSoundClaimsOneHertz", "a boot sound sfx/8.wav whose header claims 1 Hz",
+     [](const Scratch& s) { s.own("sfx"); s.put("sfx/8.wav", one_hertz_wav()); }, kBrief, 0, LOG,
+     {"[ ERROR ] : Boot sound sfx/8.wav not loaded: sample rate 1 Hz (allowed 8000 to 192000)"}},
+    {"ArchiveTruncated", "the archive cut to half its length",
+     [](const Scratch& s) {
+         const std::string a = archive_bytes();
+         s.put("stacker.sll", a.substr(0, a.size() / 2));
+     },
+     kLoad, 0, STDERR, {"telemurk: ", " archive entries in \"stacker.sll\" did not load (see $LOG)"}},
+    {"ArchiveOfRandomBytes", "an archive of random bytes of the right length",
+     [](const Scratch& s) {
+         std::string a = archive_bytes();
+         std::mt19937 rng(20261213);
+         for (char& c : a) c = static_cast<char>(rng());
+         s.put("stacker.sll", a);
+     },
+     kLoad, 1, STDERR,
+     {"telemurk: none of the ", " archive entries in \"stacker.sll\" loaded: the archive is damaged", "(see $LOG)"}},
+    {"ArchiveIsANamedPipe", "a named pipe in place of the archive",
+     [](const Scratch& s) { s.fifo("stacker.sll"); }, kBrief, 1, STDERR,
+     {"telemurk: cannot open the asset archive \"stacker.sll\": a named pipe\n"}},
+    {"LightingShaderMissing", "shaders/lighting.fs missing",
+     [](const Scratch& s) { s.own("shaders"); fs::remove(s.dir() / "shaders/lighting.fs"); }, kBrief, 0, LOG,
+     {"[ ERROR ] : Shader file shaders/lighting.fs not read (missing)"}},
+    {"LogCannotBeOpened", "a folder where __LOG.txt should be (root writes into read-only folders)",
+     [](const Scratch& s) { fs::create_directory(s.dir() / "__LOG.txt"); }, kBrief, 0, STDERR,
+     {"telemurk: cannot open the log file \"__LOG.txt\": Is a directory; running without a log\n"}},
+    {"CaptureUnderAFile", "--capture into a folder under a plain file",
+     [](const Scratch& s) { s.put("plain", "x"); }, brief_with({"--capture", "plain/shots"}), 2, STDERR,
+     {"telemurk: --capture: cannot use the folder \"plain/shots\": Not a directory (see --help)\n"}},
+    {"CaptureUnderProc", "--capture into a folder under /proc",
+     [](const Scratch&) {}, brief_with({"--capture", "/proc/telemurk_shots"}), 2, STDERR,
+     {"telemurk: --capture: cannot use the folder \"/proc/telemurk_shots\": "}},
+    {"SeedInHex", "--seed 0x10", [](const Scratch&) {}, brief_with({"--seed", "0x10"}), 2, STDERR,
+     {"telemurk: --seed \"0x10\" is not a decimal whole number (digits 0-9 only)"}},
+    {"SeedTooLarge", "--seed 99999999999999999999999", [](const Scratch&) {},
+     brief_with({"--seed", "99999999999999999999999"}), 2, STDERR,
+     {"telemurk: --seed \"99999999999999999999999\" is too large"}},
+    {"SeedWithLeadingZero", "--seed 0777 (decimal 777, not octal)", [](const Scratch&) {},
+     brief_with({"--seed", "0777"}), 0, LOG, {"Executing normal shutdown"}},
+    {"SeedWithLeadingZeroAndNine", "--seed 099 (decimal 99)", [](const Scratch&) {},
+     brief_with({"--seed", "099"}), 0, LOG, {"Executing normal shutdown"}},
+};
+
+class BadInput : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BadInput, GivesItsStatusAndMessageWithoutHangingOrBallooning)
+{
+    const Case& c = GetParam();
+    SCOPED_TRACE(c.broken);
+    Scratch scratch(c.name);
+    c.prepare(scratch);
+    if (HasFatalFailure()) return;
+    const Outcome o = run_program(scratch.dir(), c.args);
+
+    ASSERT_FALSE(o.timed_out) << "still running after " << kTimeLimitSeconds << " s";
+    EXPECT_EQ(o.status, c.status) << "stderr:\n" << o.err;
+    EXPECT_LT(o.max_rss_kb, kMemoryLimitKb) << "peak memory " << o.max_rss_kb << " KB";
+    const fs::path log_file = fs::canonical(scratch.dir()) / "__LOG.txt";
+    const std::string text = c.where == STDERR ? o.err : slurp(log_file);
+    for (std::string piece : c.message) {
+        const size_t at = piece.find("$LOG");
+        if (at != std::string::npos) piece.replace(at, 4, log_file.string());
+        EXPECT_NE(text.find(piece), std::string::npos)
+            << "missing from " << (c.where == STDERR ? "stderr" : "the log") << ": " << piece << "\n--- got:\n" << text;
+    }
+    if (c.status == 0 && c.where == LOG) {
+        EXPECT_EQ(o.err.find("telemurk: "), std::string::npos) << "nothing to complain about on stderr:\n" << o.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, BadInput, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
