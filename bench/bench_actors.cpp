@@ -16,6 +16,7 @@ Texture2D sheet;
 // 2000 actors spread over the screen with behaviours that never end.
 void populate()
 {
+    PR_register_hooks();
     std::memset(timer, 0, sizeof timer);
     FR_clear_variables();
     FR_flags.running = true;

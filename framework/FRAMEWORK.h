@@ -1,5 +1,5 @@
 // The reusable engine: records shared by every framework unit, then the units.
-// Source files include this header (or PROJECT.h), not the unit headers.
+// Source files include this header, not the unit headers.
 #pragma once
 
 #include <pthread.h>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "raylib.h"
 
@@ -86,6 +87,16 @@ struct FR_music_driver_struct {
     bool (*is_playing)(int slot);
     float (*time_played)(int slot);  // seconds
     float (*time_length)(int slot);  // seconds
+};
+
+// What the project hands the framework: the functions the actor pool and the
+// behaviour engine call back into. The project fills FR_hooks at start-up;
+// tests put fakes in. A hook left null is skipped.
+struct FR_hooks_struct {
+    void (*sort_prep)();                // FR_sort_actors, before the keys: project the snapshot to the screen
+    void (*draw_actor)(int slot);       // FR_merge_actors: draw one selected snapshot actor
+    int (*spawn_on_destruct)(int who);  // FR_destroy_actor while the show runs, before the reset
+    int (*behaviors)(int who, int slot);  // behaviour ids 101 and up; returns the slots to skip
 };
 
 // Parameters of the sound-effect form being rendered (the .sfs file's fields).
@@ -266,7 +277,7 @@ struct FR_queue_entry {
     int muzak_slot;             // music slot of a music job
     unsigned char* load_buffer; // the entry's bytes, read by the worker
     bool active;                // queued and not finished
-    char filename[80];          // empty for archive jobs
+    char filename[80];          // the entry's registered name, printed by the worker
     Texture2D* _tex;
     Image* _img;
     Music* _mus;

@@ -9,6 +9,7 @@ FR_actor_struct snapshot[FR_MAX_ACTORS];
 int sorted[FR_MAX_ACTORS];
 float sort_val[FR_MAX_ACTORS];
 Texture2D placeholder;
+FR_hooks_struct FR_hooks;
 
 // Until the first sort the drawing order is empty.
 static const bool order_cleared = [] {
@@ -84,7 +85,7 @@ void FR_destroy_hitbox(FR_hitbox_struct* hitbox)
 void FR_destroy_actor(int slot)
 {
     if (!FR_check_object(slot, "FR_destroy_actor")) return;
-    if (FR_flags.running && !FR_flags.total_lockdown) check_ingame_spawn_on_destruct(slot);
+    if (FR_flags.running && !FR_flags.total_lockdown && FR_hooks.spawn_on_destruct) FR_hooks.spawn_on_destruct(slot);
 
     FR_actor_struct& a = actors[slot];
     // Kept through a reset: scene counter, screen points, stop point.
@@ -371,7 +372,7 @@ void FR_quicksort(int low, int high)
 
 void FR_sort_actors()
 {
-    ingame_sort_prep();
+    if (FR_hooks.sort_prep) FR_hooks.sort_prep();
     FR_prep_for_sort(0);
     FR_quicksort(0, FR_MAX_ACTORS - 1);
 }
@@ -390,6 +391,6 @@ void FR_merge_actors(int mode)
         case 2: selected = s.type == 666; break;
         default: selected = true; break;
         }
-        if (selected && s.mode != 0) ingame_draw_actor(slot);
+        if (selected && s.mode != 0 && FR_hooks.draw_actor) FR_hooks.draw_actor(slot);
     }
 }

@@ -51,7 +51,5 @@ enum FR_ref_kind {
 };
 bool FR_valid_ref(int who, int value, int limit, FR_ref_kind kind, const char* field);
 
-// Hooks the project supplies.
-int check_ingame_spawn_on_destruct(int who);
-void ingame_sort_prep();
-void ingame_draw_actor(int slot);
+// The project's hooks (FR_hooks_struct); all null until the project sets them.
+extern FR_hooks_struct FR_hooks;

@@ -51,7 +51,7 @@ void BE_behavior_handler()
             if (a.b_delay_cur[j] > a.b_delay_max[j]) {
                 a.b_delay_cur[j] = 0;
                 BE_check_behaviors(i, j);
-                const int skip = PR_check_ingame_behaviors(i, j);
+                const int skip = FR_hooks.behaviors ? FR_hooks.behaviors(i, j) : 0;
                 j = skip != 0 ? skip + 1 : j + 1;
             } else {
                 j += 1;

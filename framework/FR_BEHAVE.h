@@ -1,7 +1,7 @@
 // The behaviour engine: six behaviour slots per actor, run once per logic tick
 // (or every n-th tick), plus the self-destruct and jitter countdowns and the
 // cel animation store. Ids below 100 are handled here; ids from 101 on by the
-// project hook PR_check_ingame_behaviors.
+// project's behaviour hook (FR_hooks.behaviors).
 #pragma once
 #include "FRAMEWORK.h"
 
@@ -98,6 +98,3 @@ int FR_set_animator(int who, int delay, int loops);
 void FR_store_anim(int who, int type, int repeat, int num_frames, ...);
 void FR_clear_animation(int who);
 bool FR_is_animating(int who);
-
-// The project's behaviours (ids 101 and up); returns the slots to skip.
-int PR_check_ingame_behaviors(int who, int slot);

@@ -10,32 +10,9 @@
 #include "rlgl.h"
 
 FR_flags_struct FR_flags;
-FR_options_struct FR_options = {false, false, 0, false, "", 1, -1, "", ""};
+FR_options_struct FR_options = {false, false, 0, false, "", 1, -1, {}};
 
 static long frames_presented = 0;
-
-const char* FR_usage_text()
-{
-    return "TELEMURK - a possessed television, sixteen channels of it.\n"
-           "\n"
-           "Usage: telemurk [zorb] [options]\n"
-           "\n"
-           "  zorb              play the fighting game ZORBLAX alone\n"
-           "  --windowed        a 1280x720 window instead of full screen\n"
-           "  --seed N          seed the random generator with N (repeatable runs)\n"
-           "  --fixed-step      count every frame as exactly 1/60 s\n"
-           "  --capture DIR     save frames as DIR/frame_000123.png (implies --fixed-step)\n"
-           "  --every N         with --capture: save every Nth frame (default 1)\n"
-           "  --frames N        end normally after N frames\n"
-           "  --bench           print what a frame costs to draw, per picture pass, and exit\n"
-           "  --help            this text\n"
-           "\n"
-           "Controls:\n"
-           "  Escape            quit\n"
-           "  Alt+Enter         toggle full screen\n"
-           "  ZORBLAX player 1  arrow keys to move, the game's menus name the attack keys\n"
-           "  ZORBLAX player 2  W A S D to move; gamepads are picked up when plugged in\n";
-}
 
 // Reads text as a decimal whole number: digits only, no sign, spaces, base
 // prefix or exponent ("0777" is 777). Returns nullptr with *out set, or
@@ -92,7 +69,7 @@ static bool prepare_capture_dir(const std::string& dir, std::string* error)
 
 int FR_parse_options(int argc, char** argv, std::string* error)
 {
-    FR_options_struct o = {false, false, 0, false, "", 1, -1, "", ""};
+    FR_options_struct o = {false, false, 0, false, "", 1, -1, {}};
     bool every_given = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -131,11 +108,8 @@ int FR_parse_options(int argc, char** argv, std::string* error)
             if (!option_number("--frames", value, 1, 1000000000, &n, error)) return FR_OPTIONS_BAD;
             o.frame_limit = static_cast<long>(n);
             ++i;
-        } else if (arg.rfind("zorb", 0) == 0) {
-            o.game_word = arg;
         } else {
-            if (!o.unknown.empty()) o.unknown += ' ';
-            o.unknown += arg;
+            o.words.push_back(arg);
         }
     }
     if (every_given && o.capture_dir.empty()) {
@@ -173,7 +147,7 @@ void FR_clear_variables()
     for (int i = 0; i < FR_MAX_ACTORS; ++i) FR_destroy_actor(i);
 }
 
-int FR_init_video()
+int FR_init_video(const char* title)
 {
     FR_flags.screen_w = 1280;
     FR_flags.screen_h = 720;
@@ -187,7 +161,7 @@ int FR_init_video()
     if (!FR_options.windowed) flags |= FLAG_FULLSCREEN_MODE;
     SetTraceLogLevel(LOG_WARNING);
     SetConfigFlags(flags);
-    InitWindow(FR_flags.OS_w, FR_flags.OS_h, "TELEMURK");
+    InitWindow(FR_flags.OS_w, FR_flags.OS_h, title ? title : "");
     HideCursor();
     // Vertical sync paces the loop; where the display ignores it, this keeps
     // the loop from spinning. Fixed-step runs go as fast as they can.
@@ -195,7 +169,7 @@ int FR_init_video()
     return 0;
 }
 
-void FR_init_framework()
+void FR_init_framework(const char* title)
 {
     FR_clear_variables();
     FR_flags.actor_cam_3D = true;
@@ -203,7 +177,7 @@ void FR_init_framework()
     FR_flags.total_lockdown = true;
     FR_open_log();
     log("[FR INIT] Initializing video");
-    FR_init_video();
+    FR_init_video(title);
     log("[FR INIT] Initializing audio");
     InitAudioDevice();
     if (!IsAudioDeviceReady()) log("[ WARNING ] : No audio device; the show runs silent");

@@ -4,7 +4,8 @@
 
 extern FR_flags_struct FR_flags;
 
-// Command-line options beyond the first word.
+// Command-line options. Words that are not options are kept, in order, for
+// the project to read.
 struct FR_options_struct {
     bool windowed;         // --windowed
     bool seeded;           // --seed N given
@@ -13,19 +14,19 @@ struct FR_options_struct {
     std::string capture_dir;  // --capture DIR
     int capture_every;     // --every N
     long frame_limit;      // --frames N; -1 = no limit
-    std::string game_word; // a word beginning with "zorb", if given
-    std::string unknown;   // words not understood, space separated, logged later
+    std::vector<std::string> words;  // the words that are not options
     bool bench;            // --bench: print frame costs and exit (windowed, fixed step)
 };
 extern FR_options_struct FR_options;
 
 enum { FR_OPTIONS_OK = 0, FR_OPTIONS_HELP = 1, FR_OPTIONS_BAD = 2 };
-// Parses argv into FR_options. On FR_OPTIONS_BAD, *error names the option.
+// Parses argv into FR_options. On FR_OPTIONS_BAD, *error names the option;
+// on FR_OPTIONS_HELP the caller prints its usage text.
 int FR_parse_options(int argc, char** argv, std::string* error);
-const char* FR_usage_text();
 
-void FR_init_framework();
-int FR_init_video();
+// Log, window (titled `title`), audio device and music slots.
+void FR_init_framework(const char* title);
+int FR_init_video(const char* title);
 void FR_clear_variables();
 void FR_exit();
 

@@ -3,13 +3,29 @@
 #include <iterator>
 
 #include "FRAMEWORK.h"
-#include "stack_offsets.h"
 
 FR_queue_struct queue;
 
-const int* FR_archive_offsets = stack_offsets;
-int FR_archive_entries = STACK_ENTRIES;
+FILE* stacker_handle = nullptr;
+const int* FR_archive_offsets = nullptr;
+const char* const* FR_archive_names = nullptr;
+int FR_archive_entries = 0;
 FR_thread_create_fn FR_thread_create = pthread_create;
+
+void FR_set_archive(const int* offsets, const char* const* names, int entries)
+{
+    const bool ok = offsets && entries > 0;
+    FR_archive_offsets = ok ? offsets : nullptr;
+    FR_archive_names = ok ? names : nullptr;
+    FR_archive_entries = ok ? entries : 0;
+}
+
+// The registered name of an archive entry, or "?".
+static const char* archive_name(int slot)
+{
+    if (!FR_archive_names || slot < 0 || slot >= FR_archive_entries || !FR_archive_names[slot]) return "?";
+    return FR_archive_names[slot];
+}
 
 void FR_init_queue()
 {
@@ -67,7 +83,7 @@ static int queue_job(int type, int slot)
         e.stack_slot = slot;
         e.muzak_slot = 0;
         e.load_buffer = nullptr;
-        e.filename[0] = '\0';
+        snprintf(e.filename, sizeof e.filename, "%s", FR_archive_names ? archive_name(slot) : "");
         e._tex = nullptr;
         e._img = nullptr;
         e._mus = nullptr;
@@ -151,7 +167,7 @@ int FR_unstack_music(int slot, int muzak_slot, Music* mus)
 static const char* read_entry(FR_queue_entry& e)
 {
     const int slot = e.stack_slot;
-    if (slot < 0 || slot >= FR_archive_entries) return "slot outside the archive";
+    if (slot < 0 || slot >= FR_archive_entries || !FR_archive_offsets) return "slot outside the archive";
     if (!stacker_handle) return "the archive is not open";
     const int start = FR_archive_offsets[slot];
     const int end = FR_archive_offsets[slot + 1];
@@ -284,8 +300,7 @@ static void finish_entry(FR_queue_entry& e)
         }
     } else if (e.type != -1) {
         const int slot = e.stack_slot;
-        log("[ ERROR ] : Archive entry %d (%s) not loaded: %s", slot,
-            slot >= 0 && slot < manifest_size ? stack_manifest[slot] : "?",
+        log("[ ERROR ] : Archive entry %d (%s) not loaded: %s", slot, archive_name(slot),
             queue.load_error ? queue.load_error : "unknown failure");
         queue.items_failed += 1;
         if (e.type == FR_LOAD_MUSIC && static_cast<unsigned>(e.muzak_slot) < static_cast<unsigned>(FR_MAX_MUSIC))

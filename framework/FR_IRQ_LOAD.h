@@ -15,12 +15,18 @@ enum {
 
 extern FR_queue_struct queue;
 
-// The archive the worker reads: the open file (opened by the project, see
-// PR_unstack_assets), and the table of where its entries start, followed by
-// the file's length. The table defaults to the one built with the archive.
+// The archive the worker reads: the open file, which the project opens and
+// closes, and the table the project registers with FR_set_archive: where each
+// entry starts (entries + 1 values, the last one the file's length), the
+// entries' names and their count. Empty until registered: every slot is then
+// out of range.
 extern FILE* stacker_handle;
 extern const int* FR_archive_offsets;
+extern const char* const* FR_archive_names;
 extern int FR_archive_entries;
+
+// Registers the archive's table; names may be null (the entries go unnamed).
+void FR_set_archive(const int* offsets, const char* const* names, int entries);
 
 // How the worker thread is started; pthread_create unless a test says otherwise.
 using FR_thread_create_fn = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);

@@ -113,20 +113,6 @@ void DrawTextureTiled(Texture2D texture, Rectangle source, Rectangle dest, Vecto
     }
 }
 
-void PR_justify_text(Font font, const char* text, float x, float y, float _size, float _spacing, Color color,
-                     int mode)
-{
-    const Vector2 size = MeasureTextEx(font, text, _size, _spacing);
-    float new_x;
-    switch (mode) {
-    case 1: new_x = x - size.x / 2.0f; break;
-    case 2: new_x = x; break;
-    case 3: new_x = x - size.x; break;
-    default: new_x = 0.0f; break;
-    }
-    DrawTextEx(font, text, Vector2{new_x, y}, _size, _spacing, color);
-}
-
 int FR_justify_x(float text_width)
 {
     return FR_flags.screen_w / 2 - static_cast<int>(text_width * 0.5f);

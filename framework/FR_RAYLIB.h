@@ -22,11 +22,6 @@ void FR_rotate_blit(Texture2D tex, float d_x, float d_y, float scale, float angl
 void DrawTextureTiled(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin, float rotation,
                       float scale, Color tint);
 
-// Text measured and drawn at y: mode 1 centred on x, mode 2 starting at x,
-// mode 3 ending at x; any other mode at x = 0.
-void PR_justify_text(Font font, const char* text, float x, float y, float _size, float _spacing, Color color,
-                     int mode);
-
 // Text centred on the screen, centred on x, or right-aligned to x.
 void FR_justify_text(const char* text, float y, Font font, Color color, float scale, int spacing);
 void FR_justify_text_xy(const char* text, float x, float y, Font font, Color color, int scale, int spacing);

@@ -1,6 +1,6 @@
 #include "PROJECT.h"
 
-std::atomic<float> __rebuff[PR_TAP_ROWS][PR_TAP_LENGTH];
+std::atomic<float> tap_rebuff[PR_TAP_ROWS][PR_TAP_LENGTH];
 
 static_assert(std::atomic<float>::is_always_lock_free, "the audio tap must not take locks on the mixing thread");
 static_assert(std::atomic<int>::is_always_lock_free, "the audio tap must not take locks on the mixing thread");
@@ -57,9 +57,9 @@ void AudioProcessEffectLPF(void* buffer, unsigned int frames)
     constexpr auto relaxed = std::memory_order_relaxed;
     for (unsigned int k = 0; k < count; ++k) {
         const float l = in[2 * k];
-        const float h1 = __rebuff[1][k].load(relaxed);
-        const float h2 = __rebuff[2][k].load(relaxed);
-        const float h3 = __rebuff[3][k].load(relaxed);
+        const float h1 = tap_rebuff[1][k].load(relaxed);
+        const float h2 = tap_rebuff[2][k].load(relaxed);
+        const float h3 = tap_rebuff[3][k].load(relaxed);
         float shown;
         switch (mode) {
         case 1: shown = (l + h1) * 0.5f; break;
@@ -67,11 +67,11 @@ void AudioProcessEffectLPF(void* buffer, unsigned int frames)
         case 3: shown = (h1 + l + h2 + h3) * 0.25f; break;
         default: shown = l; break;
         }
-        __rebuff[0][k].store(shown, relaxed);
-        __rebuff[4][k].store(h3, relaxed);
-        __rebuff[3][k].store(h2, relaxed);
-        __rebuff[2][k].store(h1, relaxed);
-        __rebuff[1][k].store(l, relaxed);
+        tap_rebuff[0][k].store(shown, relaxed);
+        tap_rebuff[4][k].store(h3, relaxed);
+        tap_rebuff[3][k].store(h2, relaxed);
+        tap_rebuff[2][k].store(h1, relaxed);
+        tap_rebuff[1][k].store(l, relaxed);
     }
 }
 

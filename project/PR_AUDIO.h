@@ -9,10 +9,10 @@
 // Row 0 is what the scenes draw; rows 1 to 4 hold the raw left channel of the
 // last four captured blocks. Written on the audio device's mixing thread and
 // read on the main thread, so every value is an atomic float (read it as a
-// plain float: __rebuff[0][k]).
+// plain float: tap_rebuff[0][k]).
 constexpr int PR_TAP_ROWS = 5;
 constexpr int PR_TAP_LENGTH = 32767;
-extern std::atomic<float> __rebuff[PR_TAP_ROWS][PR_TAP_LENGTH];
+extern std::atomic<float> tap_rebuff[PR_TAP_ROWS][PR_TAP_LENGTH];
 
 // The fighting game's levels: effects 200..215 at s_factor * 0.25, the fight
 // music (slot 14) at m_factor * 0.25 with a slow fade.

@@ -1,5 +1,5 @@
 // The show's own behaviours (ids 101 and up), run by the behaviour engine
-// through PR_check_ingame_behaviors.
+// through PR_check_ingame_behaviors (FR_hooks.behaviors).
 #pragma once
 #include "PROJECT.h"
 
@@ -14,6 +14,10 @@ enum {
     PR_BE_FLICKER = 138,
     PR_BE_TRAIL = 141,
 };
+
+// The behaviour hook: runs the behaviour in the actor's slot when it is one of
+// the show's; returns the slots to skip (always 0).
+int PR_check_ingame_behaviors(int who, int slot);
 
 void PR_hop_actor(int who, int slot);
 void PR_spin_actor_h(int who, int slot);

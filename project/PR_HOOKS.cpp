@@ -2,9 +2,17 @@
 
 #include "PROJECT.h"
 #include "raymath.h"
+#include "stack_offsets.h"
 
 Vector2 ANGLE;
 Vector4 blend_tint;
+
+void PR_register_hooks()
+{
+    FR_hooks = FR_hooks_struct{ingame_sort_prep, ingame_draw_actor, check_ingame_spawn_on_destruct,
+                               PR_check_ingame_behaviors};
+    FR_set_archive(stack_offsets, stack_manifest, STACK_ENTRIES);
+}
 
 static bool slot_ok(int slot)
 {

@@ -4,8 +4,15 @@
 #pragma once
 #include "PROJECT.h"
 
-// Hooks of the actor pool (declared with the pool): ingame_sort_prep,
-// ingame_draw_actor, check_ingame_spawn_on_destruct.
+// Hands the framework what it calls back into: these hooks and the show's
+// behaviours (FR_hooks), and the archive's generated table (FR_set_archive).
+// Called first thing at start-up; calling it again changes nothing.
+void PR_register_hooks();
+
+// Hooks of the actor pool, called through FR_hooks.
+void ingame_sort_prep();                     // projects every snapshot actor before sorting
+void ingame_draw_actor(int slot);            // draws one snapshot actor
+int check_ingame_spawn_on_destruct(int who); // an actor is destroyed while the show runs
 
 // Per-tick hooks, in the tick's order.
 void check_ingame_movement();  // the fight's hit-box tick

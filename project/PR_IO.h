@@ -3,9 +3,6 @@
 #pragma once
 #include "PROJECT.h"
 
-// The open archive while the load queue runs.
-extern FILE* stacker_handle;
-
 // Textures from the archive.
 extern Texture2D t_geo_answers, t_brush, t_bubble, t_clouds, t_dagon, t_desert, t_geo_faces, t_geo_podium, t_geo_stage, t_geo_title, t_grass, t_leaves, t_load_narrow, t_load_wide, t_logo_01, t_meow, t_mofo;
 extern Texture2D t_glim_band, t_glim, t_pop, t_pythagoras, t_ray, t_vexpo, t_vexpo_logo, t_vx1_logo, t_scroll_logo, t_shoreline, t_soap, t_summon, t_tentacle, t_trees, t_up, t_upinthis, t_geo_vbar;

@@ -13,12 +13,41 @@ Camera2D no_camera;
 // ---------------------------------------------------------------------------
 // Start-up and shutdown
 
+const char* PR_usage_text()
+{
+    return "TELEMURK - a possessed television, sixteen channels of it.\n"
+           "\n"
+           "Usage: telemurk [zorb] [options]\n"
+           "\n"
+           "  zorb              play the fighting game ZORBLAX alone\n"
+           "  --windowed        a 1280x720 window instead of full screen\n"
+           "  --seed N          seed the random generator with N (repeatable runs)\n"
+           "  --fixed-step      count every frame as exactly 1/60 s\n"
+           "  --capture DIR     save frames as DIR/frame_000123.png (implies --fixed-step)\n"
+           "  --every N         with --capture: save every Nth frame (default 1)\n"
+           "  --frames N        end normally after N frames\n"
+           "  --bench           print what a frame costs to draw, per picture pass, and exit\n"
+           "  --help            this text\n"
+           "\n"
+           "Controls:\n"
+           "  Escape            quit\n"
+           "  Alt+Enter         toggle full screen\n"
+           "  ZORBLAX player 1  arrow keys to move, the game's menus name the attack keys\n"
+           "  ZORBLAX player 2  W A S D to move; gamepads are picked up when plugged in\n";
+}
+
+bool PR_is_game_word(const std::string& word)
+{
+    return word.rfind("zorb", 0) == 0;
+}
+
 int PR_main(int argc, char** argv)
 {
+    PR_register_hooks();
     std::string error;
     switch (FR_parse_options(argc, argv, &error)) {
     case FR_OPTIONS_HELP:
-        fputs(FR_usage_text(), stdout);
+        fputs(PR_usage_text(), stdout);
         return 0;
     case FR_OPTIONS_BAD:
         fprintf(stderr, "telemurk: %s (see --help)\n", error.c_str());
@@ -27,15 +56,22 @@ int PR_main(int argc, char** argv)
         break;
     }
 
-    FR_init_framework();
+    FR_init_framework("TELEMURK");
     PR_flags.GAME_ONLY = false;
     PR_flags.EARLY_EXIT = false;
     if (argc > 1) log("argv = %s", argv[1]);
-    if (!FR_options.game_word.empty()) {
-        log("LAUNCHING ZORBLAX");
-        PR_flags.GAME_ONLY = true;
+    // A word beginning with "zorb" runs the game alone; other words are ignored.
+    std::string unknown;
+    for (const std::string& word : FR_options.words) {
+        if (PR_is_game_word(word)) {
+            PR_flags.GAME_ONLY = true;
+        } else {
+            if (!unknown.empty()) unknown += ' ';
+            unknown += word;
+        }
     }
-    if (!FR_options.unknown.empty()) log("[ WARNING ] : Ignoring unknown arguments: %s", FR_options.unknown.c_str());
+    if (PR_flags.GAME_ONLY) log("LAUNCHING ZORBLAX");
+    if (!unknown.empty()) log("[ WARNING ] : Ignoring unknown arguments: %s", unknown.c_str());
 
     log("[PROJECT] Initializing load queue");
     FR_init_queue();
@@ -428,10 +464,3 @@ void PR_set_soft_timers()
         }
     }
 }
-
-#ifndef PR_LIBRARY_BUILD
-int main(int argc, char** argv)
-{
-    return PR_main(argc, argv);
-}
-#endif

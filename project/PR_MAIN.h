@@ -1,4 +1,4 @@
-// Entry point, boot loops, main loop, the fixed-rate logic tick, picture rolls,
+// Start-up, boot loops, main loop, the fixed-rate logic tick, picture rolls,
 // cameras and the soft-timer table.
 #pragma once
 #include "PROJECT.h"
@@ -9,7 +9,13 @@ extern Camera3D camera;
 extern Camera2D camera_2d;
 extern Camera2D no_camera;
 
+// The program: options, start-up, the show or the game alone, shutdown;
+// returns the exit status (main.cpp holds the entry point).
 int PR_main(int argc, char** argv);
+// The text of --help.
+const char* PR_usage_text();
+// A command-line word that starts the fighting game alone: one beginning with "zorb".
+bool PR_is_game_word(const std::string& word);
 // Boot loops and main loop; 0 after a close request, 1 when no archive entry
 // loaded at all (then the audio device is closed too). The window is closed.
 int PR_main_loop();

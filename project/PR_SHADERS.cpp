@@ -237,7 +237,7 @@ float fog_blend_str = 0.85f;
 float fog_tint_str = 0.75f;
 Vector4 fog_tint = {0.203f, 0.1725f, 0.1254f, 1.0f};
 float scroll_vars[2] = {0.0f, 0.0f};
-int __scroll = 0;
+int scroll_ticks = 0;
 
 static Shader build(const char* name, const char* fragment)
 {
@@ -332,9 +332,9 @@ void PR_update_shaders()
     SetShaderValue(bubbles, bubbles_sLoc, &seconds, SHADER_UNIFORM_FLOAT);
 
     // The scroll drifts 1/512 of its texture every ten ticks.
-    __scroll += 1;
-    if (__scroll > 9) {
-        __scroll = 0;
+    scroll_ticks += 1;
+    if (scroll_ticks > 9) {
+        scroll_ticks = 0;
         scroll_vars[0] += 0.001953125f;
     }
     SetShaderValue(scroll, off_xLoc, &scroll_vars[0], SHADER_UNIFORM_FLOAT);

@@ -49,7 +49,7 @@ extern Vector4 glow_tint;
 extern float fog_blend_str, fog_tint_str;
 extern Vector4 fog_tint;
 extern float scroll_vars[2]; // scroll offset_x, offset_y
-extern int __scroll;         // ticks toward the next scroll advance
+extern int scroll_ticks;     // ticks toward the next scroll advance
 
 // Builds every shader (start-up); the lighting pair from "shaders/lighting.vs"
 // and "shaders/lighting.fs".

@@ -115,7 +115,7 @@ protected:
 TEST_F(Audio, TapCapturesThePlayingTrack)
 {
     load_tone(5, 3.0, true);
-    for (auto& row : __rebuff)
+    for (auto& row : tap_rebuff)
         for (auto& v : row) v.store(0.0f);
     PR_flags.smoothing = 3;
     FR_start_music(5);
@@ -129,24 +129,24 @@ TEST_F(Audio, TapCapturesThePlayingTrack)
     // (which may cancel, since the blocks start at any phase of the tone).
     float high = -1.0f, low = 1.0f;
     for (int k = 0; k < 361; ++k) {
-        high = std::max(high, __rebuff[1][k].load());
-        low = std::min(low, __rebuff[1][k].load());
-        const float mean = (__rebuff[1][k].load() + __rebuff[2][k].load() + __rebuff[3][k].load() +
-                            __rebuff[4][k].load()) * 0.25f;
-        EXPECT_NEAR(__rebuff[0][k].load(), mean, 1e-6f) << k;
+        high = std::max(high, tap_rebuff[1][k].load());
+        low = std::min(low, tap_rebuff[1][k].load());
+        const float mean = (tap_rebuff[1][k].load() + tap_rebuff[2][k].load() + tap_rebuff[3][k].load() +
+                            tap_rebuff[4][k].load()) * 0.25f;
+        EXPECT_NEAR(tap_rebuff[0][k].load(), mean, 1e-6f) << k;
     }
     EXPECT_GT(high, 0.05f);
     EXPECT_LT(low, -0.05f);
     EXPECT_LE(high, 0.51f);
     EXPECT_GE(low, -0.51f);
     float raw_peak = 0.0f;
-    for (int k = 0; k < 361; ++k) raw_peak = std::max(raw_peak, std::fabs(__rebuff[1][k].load()));
+    for (int k = 0; k < 361; ++k) raw_peak = std::max(raw_peak, std::fabs(tap_rebuff[1][k].load()));
     EXPECT_GT(raw_peak, 0.3f);
 
     // Detached: the rows keep the last capture.
-    const float kept = __rebuff[1][7];
+    const float kept = tap_rebuff[1][7];
     run_frames(0.2);
-    EXPECT_EQ(__rebuff[1][7].load(), kept);
+    EXPECT_EQ(tap_rebuff[1][7].load(), kept);
     PR_flags.smoothing = 0;
 }
 

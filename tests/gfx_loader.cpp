@@ -68,16 +68,20 @@ Bytes garbage()
     return Bytes(text.begin(), text.end());
 }
 
-// A scratch archive with its own offset table, handed to the loader.
+// A scratch archive with its own offset table, handed to the loader. Until a
+// test makes one, the loader has the program's table.
 class LoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { FR_init_queue(); }
+    void SetUp() override
+    {
+        FR_set_archive(stack_offsets, stack_manifest, STACK_ENTRIES);
+        FR_init_queue();
+    }
     void TearDown() override
     {
         if (stacker_handle) fclose(stacker_handle);
         stacker_handle = nullptr;
-        FR_archive_offsets = stack_offsets;
-        FR_archive_entries = STACK_ENTRIES;
+        FR_set_archive(stack_offsets, stack_manifest, STACK_ENTRIES);
         FR_thread_create = pthread_create;
         std::filesystem::remove(path_);
     }
@@ -95,8 +99,7 @@ protected:
         std::ofstream(path_, std::ios::binary).write(all.data(), static_cast<std::streamsize>(all.size()));
         stacker_handle = fopen(path_.c_str(), "rb");
         ASSERT_NE(stacker_handle, nullptr);
-        FR_archive_offsets = offsets_.data();
-        FR_archive_entries = static_cast<int>(parts.size());
+        FR_set_archive(offsets_.data(), nullptr, static_cast<int>(parts.size()));
     }
 
     // Steps the queue as boot loop 1 does until it is empty; returns the

@@ -11,6 +11,7 @@ public:
         SetConfigFlags(FLAG_WINDOW_HIDDEN);
         InitWindow(1280, 720, "TELEMURK tests");
         InitAudioDevice();
+        PR_register_hooks();  // as the program does first thing
         FR_clear_variables();
     }
     void TearDown() override

@@ -1,9 +1,8 @@
 // What the load-queue tests need when they are built alone with the
-// sanitizers: a hidden window and the audio device, and the two globals the
-// loader shares with the rest of the program.
+// sanitizers: a hidden window and the audio device, and the music slots the
+// loader shares with the rest of the framework.
 #include "gfx_support.h"
 
-FILE* stacker_handle = nullptr;
 music_struct muzak[FR_MAX_MUSIC];
 
 namespace {

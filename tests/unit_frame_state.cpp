@@ -51,7 +51,7 @@ TEST(LoadingBar, ClosesThirtyPercentOfTheGapAndNeverShrinks)
 TEST(ShaderTick, ClockAndScrollAdvance)
 {
     scroll_vars[0] = 0.0f;
-    __scroll = 0;
+    scroll_ticks = 0;
     seconds = 0.0f;
     FR_flags.delta = 0.02f;
     for (int i = 0; i < 9; ++i) PR_update_shaders();
@@ -62,7 +62,7 @@ TEST(ShaderTick, ClockAndScrollAdvance)
     for (int i = 10; i < 5120; ++i) PR_update_shaders();
     EXPECT_EQ(scroll_vars[0], 1.0f);  // a whole texture width, exactly
     scroll_vars[0] = 0.0f;
-    __scroll = 0;
+    scroll_ticks = 0;
     seconds = 0.0f;
     FR_flags.delta = 0.0f;
 }

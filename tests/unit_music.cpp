@@ -308,7 +308,7 @@ class Tap : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (auto& row : __rebuff)
+        for (auto& row : tap_rebuff)
             for (auto& v : row) v.store(0.0f);
         demo_vars.scrolly_update = 0;
         set_mode(0);
@@ -331,7 +331,7 @@ protected:
         AudioProcessEffectLPF(b.data(), frames);
         EXPECT_EQ(b, before);  // the tap never changes what is played
     }
-    static float shown(int k) { return __rebuff[0][k]; }
+    static float shown(int k) { return tap_rebuff[0][k]; }
 };
 
 TEST_F(Tap, CapturesEverySecondBlockRaw)
@@ -347,8 +347,8 @@ TEST_F(Tap, CapturesEverySecondBlockRaw)
     block(-0.3f, 128);
     EXPECT_EQ(shown(0), -0.3f);
     EXPECT_EQ(shown(200), 0.7f);  // a shorter block keeps the older values
-    EXPECT_EQ(__rebuff[1][0].load(), -0.3f);
-    EXPECT_EQ(__rebuff[2][0].load(), 0.7f);
+    EXPECT_EQ(tap_rebuff[1][0].load(), -0.3f);
+    EXPECT_EQ(tap_rebuff[2][0].load(), 0.7f);
 }
 
 TEST_F(Tap, SmoothingModesAverageTheLastCapturedBlocks)
@@ -381,7 +381,7 @@ TEST_F(Tap, SmoothingModesAverageTheLastCapturedBlocks)
     block(0.0f);
     block(0.4f);
     EXPECT_FLOAT_EQ(shown(0), 0.4f);
-    EXPECT_FLOAT_EQ(__rebuff[4][0].load(), 0.6f);
+    EXPECT_FLOAT_EQ(tap_rebuff[4][0].load(), 0.6f);
 }
 
 TEST_F(Tap, BlocksLongerThanTheRowAreClamped)
