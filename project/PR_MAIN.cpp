@@ -217,6 +217,7 @@ int PR_main_loop()
     while (timer[35].acc < 10180 && !FR_should_close()) {
         PR_check_delta_updates();
         FR_update_timers();
+        FR_release_retired_sounds();  // the boot sound, once it has played out
         PR_render_boot_screen();
     }
     PR_flags.force_fade = 0.0f;

@@ -27,7 +27,9 @@ Bytes png_of(int w, int h, Color c)
     return out;
 }
 
-const char* const fixture_names[] = {"red.png", "words.png", "blue.png"};
+// The fixture archive's entries, in packing order.
+enum { ENTRY_RED, ENTRY_WORDS, ENTRY_BLUE, FIXTURE_ENTRIES };
+const char* const fixture_names[FIXTURE_ENTRIES] = {"red.png", "words.png", "blue.png"};
 
 class RegisteredArchive : public ::testing::Test {
 protected:
@@ -55,7 +57,7 @@ protected:
     {
         stacker_handle = fopen(path_.c_str(), "rb");
         ASSERT_NE(stacker_handle, nullptr);
-        FR_set_archive(offsets_.data(), fixture_names, 3);
+        FR_set_archive(offsets_.data(), fixture_names, FIXTURE_ENTRIES);
     }
     static void run_queue()
     {
@@ -76,7 +78,7 @@ TEST_F(RegisteredArchive, NothingIsQueuedBeforeATableIsRegistered)
     LogCapture capture;
     Image img{};
     EXPECT_EQ(FR_archive_entries, 0);
-    EXPECT_EQ(FR_unstack_image(0, &img), -1);
+    EXPECT_EQ(FR_unstack_image(ENTRY_RED, &img), -1);
     EXPECT_FALSE(queue.active);
     const auto lines = capture.lines();
     ASSERT_EQ(lines.size(), 1u);
@@ -88,10 +90,10 @@ TEST_F(RegisteredArchive, EntriesLoadFromTheRegisteredTableAndAreNamedByIt)
     open_and_register();
     LogCapture capture;
     Image red{}, words{}, blue{}, beyond{};
-    EXPECT_EQ(FR_unstack_image(0, &red), 0);
-    EXPECT_EQ(FR_unstack_image(1, &words), 1);
-    EXPECT_EQ(FR_unstack_image(2, &blue), 2);
-    EXPECT_EQ(FR_unstack_image(3, &beyond), -1) << "slots are checked against the registered count";
+    EXPECT_EQ(FR_unstack_image(ENTRY_RED, &red), 0);
+    EXPECT_EQ(FR_unstack_image(ENTRY_WORDS, &words), 1);
+    EXPECT_EQ(FR_unstack_image(ENTRY_BLUE, &blue), 2);
+    EXPECT_EQ(FR_unstack_image(FIXTURE_ENTRIES, &beyond), -1) << "slots are checked against the registered count";
 
     ::testing::internal::CaptureStdout();
     run_queue();
