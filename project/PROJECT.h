@@ -66,12 +66,32 @@ struct PR_demo_struct {
     Vector2 hand_last;       // the pointing hand's glide: start
     Vector2 hand_dest;       // and goal
     int load_sel;            // highlighted load-menu button, 1..4, 0 = none
+    // Reset at every stage change (PR_start_new_game), moved by the stage
+    // scripts, read by the renderers.
+    int last_glyph;          // actor slot of the last demonic glyph, -1 = none
+    int island_radio, island_e_werk;  // actor slots on the island, -1 = none
+    int island_counter;
+    float island_horizon, island_offset, island_tilt, island_zoom;
+    float island_logo_pos;
+    float scrolly_gate_angle;
+    int tunnel_stage;
+    float tunnel_w_amp, tunnel_w_freq, tunnel_d_amp, tunnel_d_base, tunnel_s_amp, tunnel_s_thick;
+    int dagon;               // actor slot of the sea god, -1 = none
+    int dagon_spawner;
+    float dagon_horizon, dagon_angle, dagon_t_wave;
+    float dagon_squid[24][5];  // background squid shoal: x, y, horizontal speed, free, free
+    int geo_seed;
+    int geo_qa;
+    bool in_zone_x, in_zone_y, in_zone_LR, in_zone_UD;
+    float smash_sanity;
+    int player_1, player_2;  // actor slots of the two fighters, -1 = none
 };
 
 extern PR_flags_struct PR_flags;
 extern PR_demo_struct demo_vars;
 
 #include "PR_MAIN.h"
+#include "PR_STATE.h"
 #include "PR_IO.h"
 #include "PR_BEHAVE.h"
 #include "PR_HOOKS.h"

@@ -93,7 +93,7 @@ int PR_main(int argc, char** argv)
     log("[PROJECT] project audio loaded");
 
     log("[PROJECT] Seeding variables");
-    // PR_seed_variables()
+    PR_seed_variables();
     log("[PROJECT] Variables seeded");
 
     log("[PROJECT] Initializing soft timers");
@@ -165,8 +165,8 @@ int PR_main_loop()
 {
     // Preparation.
     FR_flags.running = false;
-    // PR_start_new_game(1); unless GAME_ONLY, the show's cue table is pushed;
-    // then actors[puppet].controller = 1.
+    PR_start_new_game(1);
+    actors[FR_flags.puppet].controller = 1;
     FR_flags.total_lockdown = false;
     PR_flags.force_fade = 0.0f;
     PR_flags.force_color = Color{0, 0, 0, 0};

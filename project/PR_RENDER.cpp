@@ -412,22 +412,6 @@ void PR_render_boot_screen()
 }
 
 // ---------------------------------------------------------------------------
-// The pointing hand.
-
-void PR_move_hand(float new_x, float new_y)
-{
-    demo_vars.hand_last = demo_vars.hand_dest;
-    demo_vars.hand_dest = Vector2{new_x, new_y};
-    FR_reset_timer(46);
-}
-
-void PR_place_hand(float new_x, float new_y)
-{
-    demo_vars.hand_last = Vector2{new_x, new_y};
-    demo_vars.hand_dest = Vector2{new_x, new_y};
-}
-
-// ---------------------------------------------------------------------------
 // Load-screen channel: a home computer's disk menu over drifting leaves.
 
 void PR_render_load_screen()

@@ -45,11 +45,6 @@ void PR_compose_boot_screen();
 void PR_render_load_screen();
 void PR_render_test_pattern();
 
-// The pointing hand: glide from where it was heading to a new point (restarts
-// timer 46), or stand at a point at once.
-void PR_move_hand(float new_x, float new_y);
-void PR_place_hand(float new_x, float new_y);
-
 // Load progress for the boot screen's bar.
 struct PR_load_progress_struct {
     int total_items;  // entries queued
