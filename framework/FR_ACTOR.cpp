@@ -182,7 +182,7 @@ int spawn_actor(float x, float y, float path_x, float path_y)
     a.blend = 1.0f;
     a.shadow = true;
     a.timer = 0;
-    a.frame_x = GetRandomValue(1, 23);
+    a.frame_x = 1 + FR_quick_rand(23);  // 1..23, from the seeded generator so runs repeat
     a.frame_y = 0;
     a.pos = Vector3{x, y, 0.0f};
     a.path = Vector3{path_x, path_y, 0.0f};

@@ -259,10 +259,11 @@ void PR_compose_frame()
     float ox = 0.0f, oy = 0.0f;
     Color clear = BLACK;
     if (FR_flags.quake_duration > 0) {
-        const int m = FR_flags.quake_magnitude;
+        const int m = std::max(0, FR_flags.quake_magnitude);
         clear = PR_DARK_BLUE;
-        ox = static_cast<float>(GetRandomValue(-m, m));
-        oy = static_cast<float>(GetRandomValue(-m, m));
+        // The seeded generator, so a capture with the same --seed repeats.
+        ox = static_cast<float>(FR_quick_rand(2 * m + 1) - m);
+        oy = static_cast<float>(FR_quick_rand(2 * m + 1) - m);
     }
     const Rectangle source{ox, oy, static_cast<float>(scaling_target.texture.width),
                            static_cast<float>(scaling_target.texture.height)};

@@ -213,6 +213,25 @@ TEST_F(Picture, TestPatternBarsAndEdgesUpright)
     }
 }
 
+TEST_F(Picture, ShakeRepeatsWithTheSameSeed)
+{
+    PR_flags.demo_stage = 9;  // the test pattern: a shifted copy shows
+    FR_flags.quake_magnitude = 12;
+    auto shaken = [&](uint64_t seed) {
+        FR_seed_rand(seed);
+        FR_flags.quake_duration = 5;
+        Image img = frame();
+        std::vector<Color> px(static_cast<Color*>(img.data), static_cast<Color*>(img.data) + img.width * img.height);
+        UnloadImage(img);
+        return px;
+    };
+    const auto a = shaken(7), b = shaken(7), c = shaken(8);
+    EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), [](Color x, Color y) { return same_rgb(x, y); }))
+        << "the same seed shakes the picture the same way";
+    EXPECT_FALSE(std::equal(a.begin(), a.end(), c.begin(), [](Color x, Color y) { return same_rgb(x, y); }))
+        << "another seed shakes it another way";
+}
+
 TEST_F(Picture, TestPatternThroughTheCrtKeepsHuesAndOrientation)
 {
     PR_flags.demo_stage = 9;
