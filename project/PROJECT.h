@@ -85,6 +85,8 @@ struct PR_demo_struct {
     bool in_zone_x, in_zone_y, in_zone_LR, in_zone_UD;
     float smash_sanity;
     int player_1, player_2;  // actor slots of the two fighters, -1 = none
+    // The show's timeline (see PR_CUES): one row per cue slot, read back truncated.
+    float cues[128][16];
 };
 
 extern PR_flags_struct PR_flags;
@@ -92,6 +94,7 @@ extern PR_demo_struct demo_vars;
 
 #include "PR_MAIN.h"
 #include "PR_STATE.h"
+#include "PR_CUES.h"
 #include "PR_IO.h"
 #include "PR_BEHAVE.h"
 #include "PR_HOOKS.h"

@@ -166,6 +166,7 @@ int PR_main_loop()
     // Preparation.
     FR_flags.running = false;
     PR_start_new_game(1);
+    if (!PR_flags.GAME_ONLY) PR_push_timeline();
     actors[FR_flags.puppet].controller = 1;
     FR_flags.total_lockdown = false;
     PR_flags.force_fade = 0.0f;
@@ -294,7 +295,9 @@ void PR_logic_tick()
     check_ingame_general();
     PR_track_daylight();
     // In this order, as each exists:
-    // PR_check_channel_logic(); PR_check_cues(); PR_check_people();
+    // PR_check_channel_logic();
+    PR_check_cues();
+    // PR_check_people();
     // PR_check_embers(); PR_check_birbs();
     cam_update();
     PR_update_shaders();

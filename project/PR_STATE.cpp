@@ -46,7 +46,7 @@ static void spawn_puppet()
     FR_flags.puppet = slot;
 }
 
-void PR_start_new_game([[maybe_unused]] int mode)
+void PR_start_new_game(int mode)
 {
     FR_flags.global_speed = 1.0f;
     FR_flags.total_lockdown = true;  // no destruction hooks while the pool empties
@@ -97,6 +97,10 @@ void PR_start_new_game([[maybe_unused]] int mode)
     d.smash_insanity = 0.0f;
     d.player_1 = -1;
     d.player_2 = -1;
+
+    // Only a new start clears the timeline; a stage change keeps it.
+    if (mode != 0)
+        for (int i = 0; i < PR_MAX_CUES; ++i) PR_clear_cue(i);
 }
 
 void PR_move_hand(float new_x, float new_y)
