@@ -95,6 +95,7 @@ extern PR_demo_struct demo_vars;
 #include "PR_MAIN.h"
 #include "PR_STATE.h"
 #include "PR_CUES.h"
+#include "PR_STAGE_INIT.h"
 #include "PR_IO.h"
 #include "PR_BEHAVE.h"
 #include "PR_HOOKS.h"

@@ -26,6 +26,7 @@ const char* PR_usage_text()
            "  --capture DIR     save frames as DIR/frame_000123.png (implies --fixed-step)\n"
            "  --every N         with --capture: save every Nth frame (default 1)\n"
            "  --frames N        end normally after N frames\n"
+           "  --stage N         after the boot, start the show at stage N (1..16)\n"
            "  --bench           print what a frame costs to draw, per picture pass, and exit\n"
            "  --help            this text\n"
            "\n"
@@ -34,6 +35,34 @@ const char* PR_usage_text()
            "  Alt+Enter         toggle full screen\n"
            "  ZORBLAX player 1  arrow keys to move, the game's menus name the attack keys\n"
            "  ZORBLAX player 2  W A S D to move; gamepads are picked up when plugged in\n";
+}
+
+// The stage --stage asked for, 0 = the show from its start.
+static int start_stage = 0;
+
+int PR_take_stage_option(int argc, char** argv, std::vector<char*>* rest, int* stage, std::string* error)
+{
+    *stage = 0;
+    rest->assign(argv, argv + argc);
+    for (size_t i = 1; i < rest->size(); ++i) {
+        if (std::string((*rest)[i]) != "--stage") continue;
+        const char* value = i + 1 < rest->size() ? (*rest)[i + 1] : nullptr;
+        int n = 0;
+        bool ok = value && *value;
+        for (const char* p = value; ok && *p; ++p) {
+            ok = *p >= '0' && *p <= '9' && n <= PR_LAST_STAGE;
+            if (ok) n = n * 10 + (*p - '0');
+        }
+        if (!ok || n < 1 || n > PR_LAST_STAGE) {
+            *error = value ? std::string("--stage \"") + value + "\" is not a stage; give a whole number from 1 to 16"
+                           : "--stage needs a stage number from 1 to 16";
+            return FR_OPTIONS_BAD;
+        }
+        *stage = n;
+        rest->erase(rest->begin() + static_cast<std::ptrdiff_t>(i), rest->begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        --i;
+    }
+    return FR_OPTIONS_OK;
 }
 
 bool PR_is_game_word(const std::string& word)
@@ -45,7 +74,10 @@ int PR_main(int argc, char** argv)
 {
     PR_register_hooks();
     std::string error;
-    switch (FR_parse_options(argc, argv, &error)) {
+    std::vector<char*> args;
+    const int stage_status = PR_take_stage_option(argc, argv, &args, &start_stage, &error);
+    switch (stage_status != FR_OPTIONS_OK ? stage_status
+                                          : FR_parse_options(static_cast<int>(args.size()), args.data(), &error)) {
     case FR_OPTIONS_HELP:
         fputs(PR_usage_text(), stdout);
         return 0;
@@ -222,7 +254,9 @@ int PR_main_loop()
         PR_render_boot_screen();
     }
     PR_flags.force_fade = 0.0f;
-    // PR_next_stage(): stage 1, or stage 16 for the game alone.
+    // Stage 1, or 16 for the game alone; --stage N enters N as the show's own jumps do.
+    if (start_stage > 0 && !PR_flags.GAME_ONLY) PR_jump_to_stage(start_stage);
+    else PR_next_stage();
 
     while (!FR_should_close()) PR_update_and_render();
 

@@ -1,6 +1,9 @@
 // Start-up, boot loops, main loop, the fixed-rate logic tick, picture rolls,
 // cameras and the soft-timer table.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "PROJECT.h"
 
 constexpr float PR_TICKS_PER_SECOND = 60.0f;
@@ -16,6 +19,10 @@ int PR_main(int argc, char** argv);
 const char* PR_usage_text();
 // A command-line word that starts the fighting game alone: one beginning with "zorb".
 bool PR_is_game_word(const std::string& word);
+// Takes "--stage N" (N 1..16) out of the command line: *rest is argv without
+// it, *stage the stage (0 when not given). FR_OPTIONS_BAD with *error for a
+// value that is not a stage.
+int PR_take_stage_option(int argc, char** argv, std::vector<char*>* rest, int* stage, std::string* error);
 // Boot loops and main loop; 0 after a close request, 1 when no archive entry
 // loaded at all (then the audio device is closed too). The window is closed.
 int PR_main_loop();

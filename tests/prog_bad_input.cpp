@@ -230,6 +230,12 @@ const Case kCases[] = {
      brief_with({"--seed", "0777"}), 0, LOG, {"Executing normal shutdown"}},
     {"SeedWithLeadingZeroAndNine", "--seed 099 (decimal 99)", [](const Scratch&) {},
      brief_with({"--seed", "099"}), 0, LOG, {"Executing normal shutdown"}},
+    {"StageZero", "--stage 0", [](const Scratch&) {}, brief_with({"--stage", "0"}), 2, STDERR,
+     {"telemurk: --stage \"0\" is not a stage; give a whole number from 1 to 16"}},
+    {"StageSeventeen", "--stage 17", [](const Scratch&) {}, brief_with({"--stage", "17"}), 2, STDERR,
+     {"telemurk: --stage \"17\" is not a stage; give a whole number from 1 to 16"}},
+    {"StageWithoutANumber", "--stage at the end", [](const Scratch&) {}, brief_with({"--stage"}), 2, STDERR,
+     {"telemurk: --stage needs a stage number from 1 to 16"}},
 };
 
 class BadInput : public ::testing::TestWithParam<Case> {};

@@ -1,0 +1,251 @@
+#include "PROJECT.h"
+
+namespace {
+
+void fade_from(Color c)
+{
+    PR_flags.force_fade = 1.0f;
+    PR_flags.force_color = c;
+}
+
+void fade_from_black()
+{
+    fade_from(Color{0, 0, 0, 255});
+}
+
+// The scroller and the spiral draw their music's waveform through the tap.
+void start_tapped_music(int slot)
+{
+    FR_start_music(slot);
+    PR_attach_audio_tap(slot);
+}
+
+void set_up_introduction()
+{
+    FR_adjust_timer(21, 5800, 0, FR_TIMER_ONESHOT);
+    FR_reset_timer(21);
+    FR_start_music(1);
+    // The stingers under the typed lines.
+    PR_set_cue(1, 21, 120, 1);
+    PR_set_cue(1, 21, 800, 2);
+    PR_set_cue(1, 21, 1500, 3);
+    PR_set_cue(1, 21, 3000, 4);
+}
+
+void set_up_prologue()
+{
+    fade_from_black();
+    demo_vars.boot_stage = 0;  // its script starts the jingle later
+}
+
+void set_up_island()
+{
+    fade_from_black();
+    FR_start_music(3);
+    FR_set_timer(58, 600);  // the day cycle starts in the morning
+    PR_flags.cycle = 0;
+}
+
+void set_up_load_screen()
+{
+    PR_flags.config_selection = 0;
+    demo_vars.hand_last = demo_vars.hand_dest = Vector2{90.0f, 380.0f};
+    demo_vars.menu_options[0] = 1;
+    demo_vars.load_sel = 0;
+    FR_reset_timer(47);
+    fade_from_black();
+    FR_start_music(4);
+    // The drifting leaves: five layers on a 64-unit grid, each leaf with its
+    // own angle and kind.
+    static const Vector2 layer_offset[5] = {{0, 0}, {24, 24}, {48, 48}, {32, 32}, {43, 13}};
+    for (int layer = 0; layer < 5; ++layer)
+        for (int a = 0; a < 64; ++a)
+            for (int b = 0; b < 64; ++b)
+                leaves[layer][a][b] = Vector4{a * 64.0f + layer_offset[layer].x, b * 64.0f + layer_offset[layer].y,
+                                              static_cast<float>(FR_quick_rand(360)),
+                                              static_cast<float>(FR_quick_rand(5))};
+}
+
+void set_up_scroller()
+{
+    PR_flags.config_selection = 0;
+    PR_flags.smoothing = 3;
+    PR_set_2d_camera();
+    PR_vertical_roll(0, 5);
+    start_tapped_music(5);
+}
+
+void set_up_spiral()
+{
+    PR_flags.smoothing = 3;
+    PR_set_2d_camera();
+    demo_vars.tunnel_stage = 0;
+    demo_vars.tunnel_w_amp = demo_vars.tunnel_w_freq = demo_vars.tunnel_d_amp = demo_vars.tunnel_d_base = 0.0f;
+    demo_vars.tunnel_s_amp = 73.0f;
+    demo_vars.tunnel_s_thick = 73.0f;
+    PR_vertical_roll(0, 6);
+    start_tapped_music(6);
+}
+
+void set_up_geometry()
+{
+    PR_set_2d_camera();
+    FR_start_music(7);
+    PR_flags.config_selection = 8;
+    PR_vertical_roll(0, 7);
+    demo_vars.smash_sanity = 100.0f;  // the geometry's slow drift
+}
+
+void set_up_forest()
+{
+    PR_vertical_roll(0, 8);
+    FR_start_music(8);
+    camera.projection = CAMERA_ORTHOGRAPHIC;
+    FR_flags.actor_cam_3D = true;
+}
+
+void set_up_test_pattern()
+{
+    PR_vertical_roll(0, 9);
+    FR_start_music(9);
+    FR_reset_timer(50);
+}
+
+void set_up_quiz()
+{
+    PR_vertical_roll(0, 10);
+    FR_reset_timer(60);
+    FR_reset_timer(61);
+    FR_reset_timer(64);
+    FR_start_music(10);
+    demo_vars.geo_qa = -1;
+    // The quiz decor is the same on every run.
+    FR_seed_rand(static_cast<uint64_t>(demo_vars.geo_seed));
+    PR_set_2d_camera();
+}
+
+void set_up_pop_up_tentacle()
+{
+    PR_set_cue(11, 52, 320, 5);
+    PR_vertical_roll(0, 11);
+    FR_reset_timer(52);
+    FR_start_music(11);
+}
+
+void set_up_tunnel_of_tentacles()
+{
+    FR_start_music(12);
+}
+
+void set_up_summoning()
+{
+    FR_reset_timer(57);
+    for (int i = 0; i < FR_MAX_ACTORS; ++i)
+        if (i != FR_flags.puppet) FR_destroy_actor(i);
+    FR_flags.actor_cam_3D = true;
+    PR_flags.cycle = 0;
+    demo_vars.dagon_stage = 0;
+    demo_vars.dagon_spawner = 1;
+    fade_from(Color{0, 82, 172, 255});  // from blue
+    demo_vars.island_offset = 65.0f;
+    demo_vars.dagon_horizon = 0.0f;
+    PR_track_dagon_squid();
+}
+
+void set_up_fight()
+{
+    FR_rewind_music(14);
+    FR_fade_music_in(14);
+    PR_set_2d_camera();
+    fade_from_black();
+    demo_vars.smash_sanity = 95.0f;
+    demo_vars.smash_insanity = 5.0f;
+}
+
+void set_up_desert()
+{
+    PR_set_2d_camera();
+    FR_start_music(15);
+    PR_vertical_roll(0, 15);
+    demo_vars.meow_sequencer = 0.0f;
+    FR_reset_timer(36);  // entered by a jump from 6, which reset timer 35
+}
+
+void set_up_game_title()
+{
+    PR_demo_struct& d = demo_vars;
+    d.zorb_music = 1.0f;
+    d.zorb_sfx = 1.0f;
+    d.zorb_lives = 3;
+    d.zorb_damage = 4;
+    d.zorb_input[0] = 2;
+    d.zorb_input[1] = 4;
+    d.zorb_input[2] = 4;
+    d.zorb_last_level = 0;
+    if (PR_flags.GAME_ONLY) PR_load_zorb_config();
+    FR_adjust_timer(46, 60, 0, FR_TIMER_ONESHOT);
+    FR_reset_timer(69);  // entered by a jump from 13, which reset timer 36
+    FR_reset_timer(68);
+    timer[68].en = false;
+}
+
+void set_up(int stage)
+{
+    switch (stage) {
+    case 1: set_up_introduction(); break;
+    case 2: set_up_prologue(); break;
+    case 3: set_up_island(); break;
+    case 4: set_up_load_screen(); break;
+    case 5: set_up_scroller(); break;
+    case 6: set_up_spiral(); break;
+    case 7: set_up_geometry(); break;
+    case 8: set_up_forest(); break;
+    case 9: set_up_test_pattern(); break;
+    case 10: set_up_quiz(); break;
+    case 11: set_up_pop_up_tentacle(); break;
+    case 12: set_up_tunnel_of_tentacles(); break;
+    case 13: set_up_summoning(); break;
+    case 14: set_up_fight(); break;
+    case 15: set_up_desert(); break;
+    case 16: set_up_game_title(); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void PR_next_stage()
+{
+    const int old = PR_flags.demo_stage;
+    PR_flags.demo_stage = old + 1;
+    const int stage = PR_flags.demo_stage;
+    // After a written jump this is the timer of the written number + 1, which
+    // is why the desert and the game's title reset their own clocks again.
+    if (old + 21 >= 0 && old + 21 < FR_MAX_TIMERS) FR_reset_timer(old + 21);
+    camera.projection = CAMERA_PERSPECTIVE;
+    if (stage != 13) FR_fade_all_music();  // the tunnel's music plays on into the summoning
+    PR_start_new_game(0);
+
+    PR_flags.show_config = -1;
+    PR_flags.force_fade = 0.0f;
+    PR_flags.force_color = Color{0, 0, 0, 0};
+    PR_flags.show_options = -1;
+    PR_flags.option_value = 42;
+    PR_flags.shop_movement = true;
+    PR_flags.use_crt = 1;
+    PR_flags.show_channel = -1;
+
+    // The running clock (timer 147) in minutes, seconds and hundredths.
+    const int steps = timer[147].acc;
+    char clock[32];
+    snprintf(clock, sizeof clock, "%d:%02d.%02d", steps / 12000, steps / 200 % 60, steps % 200 / 2);
+    log("[PROJECT] Stage %d begins at frame %d, clock %s", stage, static_cast<int>(FR_frame_index()), clock);
+    if (stage < 0 || stage > PR_LAST_STAGE) return;
+    set_up(stage);
+}
+
+void PR_jump_to_stage(int stage)
+{
+    PR_flags.demo_stage = stage - 1;
+    PR_next_stage();
+}

@@ -1,0 +1,138 @@
+// Entering stages: the order the show plays them in, the clock each entry
+// resets, what every change resets and keeps, and the entry's log line.
+#include "support.h"
+
+namespace {
+
+struct StageFixture : public ::testing::Test {
+    FR_music_driver_struct saved_driver = FR_music_driver;
+
+    void SetUp() override
+    {
+        FR_clear_variables();
+        // Music reaches a driver that plays nothing.
+        FR_music_driver = FR_music_driver_struct{
+            [](int) {}, [](int) {}, [](int) {}, [](int, float) {}, [](int) {}, [](int, float) {},
+            [](int) { return false; }, [](int) { return 0.0f; }, [](int) { return 1.0f; },
+        };
+        PR_set_soft_timers();
+        PR_start_new_game(1);
+        PR_flags.demo_stage = 0;
+    }
+    void TearDown() override { FR_music_driver = saved_driver; }
+};
+
+TEST_F(StageFixture, TheShowPlaysItsStagesInOrderWithTheScriptsJumps)
+{
+    // What the stage scripts write before advancing, where the show does not
+    // simply go to the next number.
+    const struct {
+        int written;  // -1: a plain advance
+        int entered;
+        int reset_timer;  // the clock the common step resets
+    } steps[] = {
+        {-1, 1, 21}, {-1, 2, 22}, {-1, 3, 23}, {-1, 4, 24}, {-1, 5, 25}, {-1, 6, 26},
+        {14, 15, 35},  // the desert resets its own timer 36 in its set-up
+        {6, 7, 27}, {-1, 8, 28}, {-1, 9, 29}, {-1, 10, 30}, {-1, 11, 31}, {-1, 12, 32}, {-1, 13, 33},
+        {15, 16, 36},  // the game's title resets its own timer 69
+        {13, 14, 34},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE("entering " + std::to_string(s.entered));
+        if (s.written >= 0) PR_flags.demo_stage = s.written;
+        timer[s.reset_timer].acc = 1234;
+        PR_next_stage();
+        EXPECT_EQ(PR_flags.demo_stage, s.entered);
+        EXPECT_LT(timer[s.reset_timer].acc, 1234) << "the entry resets timer " << s.reset_timer;
+        int active = 0;
+        for (int i = 0; i < FR_MAX_ACTORS; ++i) active += actors[i].active ? 1 : 0;
+        if (s.entered != 13) {
+            EXPECT_EQ(active, 1) << "only the puppet";
+        }
+        EXPECT_EQ(PR_flags.show_options, -1);
+        EXPECT_EQ(PR_flags.option_value, 42);
+        EXPECT_EQ(PR_flags.show_config, -1);
+        EXPECT_EQ(PR_flags.use_crt, 1);
+    }
+}
+
+TEST_F(StageFixture, SetUpsWriteTheMenuSelectionAndStageOneAddsItsSounds)
+{
+    PR_jump_to_stage(1);
+    int sounds = 0;
+    for (int i = 0; i < PR_MAX_CUES; ++i)
+        sounds += static_cast<int>(demo_vars.cues[i][0]) == PR_CUE_SOUND && demo_vars.cues[i][1] == 1.0f ? 1 : 0;
+    EXPECT_EQ(sounds, 4);
+    const struct {
+        int stage, selection;
+    } cases[] = {{4, 0}, {5, 0}, {7, 8}};
+    for (const auto& c : cases) {
+        PR_flags.config_selection = 3;
+        PR_jump_to_stage(c.stage);
+        EXPECT_EQ(PR_flags.config_selection, c.selection) << "stage " << c.stage;
+    }
+    EXPECT_EQ(demo_vars.menu_options[0], 1) << "stage 4 selects the second video input";
+}
+
+TEST_F(StageFixture, TheSummoningKeepsTheTunnelsMusicAndEveryOtherChangeFadesIt)
+{
+    for (int stage : {13, 14}) {
+        muzak[12].loaded = true;
+        muzak[12].state = FR_MUSIC_PLAYING;
+        PR_jump_to_stage(stage);
+        if (stage == 13) EXPECT_EQ(muzak[12].state, FR_MUSIC_PLAYING);
+        else EXPECT_NE(muzak[12].state, FR_MUSIC_PLAYING);
+    }
+}
+
+TEST_F(StageFixture, EachEntryIsLoggedWithTheRunningClockAndAStageBeyondSixteenSetsNothingUp)
+{
+    LogCapture log;
+    timer[147].acc = 37246;  // 3 min 6.23 s of 200 steps a second
+    PR_jump_to_stage(7);
+    PR_flags.demo_stage = 16;
+    PR_next_stage();
+    EXPECT_EQ(PR_flags.demo_stage, 17);
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u) << log.text();
+    EXPECT_EQ(lines[0].rfind("[PROJECT] Stage 7 begins at frame ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(", clock 3:06.23"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].rfind("[PROJECT] Stage 17 begins", 0), 0u) << lines[1];
+}
+
+TEST(StageOption, TakesAStageNumberOutOfTheCommandLine)
+{
+    const struct {
+        std::vector<std::string> args;
+        int status, stage;
+        std::vector<std::string> rest;
+    } cases[] = {
+        {{"telemurk", "--stage", "7", "--windowed"}, FR_OPTIONS_OK, 7, {"telemurk", "--windowed"}},
+        {{"telemurk", "zorb", "--stage", "16"}, FR_OPTIONS_OK, 16, {"telemurk", "zorb"}},
+        {{"telemurk", "--windowed"}, FR_OPTIONS_OK, 0, {"telemurk", "--windowed"}},
+        {{"telemurk", "--stage", "0"}, FR_OPTIONS_BAD, 0, {}},
+        {{"telemurk", "--stage", "17"}, FR_OPTIONS_BAD, 0, {}},
+        {{"telemurk", "--stage", "07x"}, FR_OPTIONS_BAD, 0, {}},
+        {{"telemurk", "--stage", "-3"}, FR_OPTIONS_BAD, 0, {}},
+        {{"telemurk", "--stage"}, FR_OPTIONS_BAD, 0, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = c.args;
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        std::vector<char*> rest;
+        int stage = -1;
+        std::string error;
+        const int status = PR_take_stage_option(static_cast<int>(argv.size()), argv.data(), &rest, &stage, &error);
+        EXPECT_EQ(status, c.status) << c.args.back();
+        if (status != FR_OPTIONS_OK) {
+            EXPECT_NE(error.find("--stage"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(stage, c.stage);
+        std::vector<std::string> got(rest.begin(), rest.end());
+        EXPECT_EQ(got, c.rest);
+    }
+}
+
+}  // namespace
