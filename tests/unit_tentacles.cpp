@@ -271,6 +271,22 @@ TEST_F(Tentacle, UnwindRestoresInOneCallAtFullStrength)
     EXPECT_EQ(t->length, t->old_state[2]);
 }
 
+TEST_F(Tentacle, TurnedArmTurnsBackWhenLengthAndCurlAreAlreadyBack)
+{
+    t->arm_angle = 350.0f;
+    ARM_lock_tentacle(t);
+    t->arm_angle = 60.0f;  // turned 70 degrees, across 0, nothing else changed
+    ARM_unlock_tentacle(t);
+    int calls = 0;
+    while (calls < 2000 && t->unwind) {
+        ARM_unwind_lock(t, 0.05f);
+        ++calls;
+    }
+    EXPECT_FALSE(t->unwind);
+    EXPECT_GT(calls, 10);
+    EXPECT_EQ(t->arm_angle, 350.0f);
+}
+
 TEST_F(Tentacle, LockingWhileUnwindingKeepsTheRestPose)
 {
     const float length0 = t->length;
