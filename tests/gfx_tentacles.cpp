@@ -206,4 +206,51 @@ TEST_F(TentacleDraw, ActorTentacleDrawsAtItsActor)
     PR_free_all_tentacles();
 }
 
+TEST_F(TentacleDraw, TentacleActorsDrawTheirSlot)
+{
+    FR_clear_variables();
+    ASSERT_EQ(PR_new_tentacle(7, 0.0f, 0.0f, 180.0f), 7);
+    ARM_tentacle* a = tentacles[7];
+    a->arm_color = WHITE;
+    a->bordered = false;
+    a->suckered = false;
+    a->whip = 0.0f;
+    a->curl = 0.0f;
+    a->length = 150.0f;
+    struct Case {
+        int id;
+        Vector2 at;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {7, {300.0f, 100.0f}, true},
+        {8, {300.0f, 100.0f}, false},    // an empty slot
+        {7, {-400.0f, 100.0f}, false},   // far off screen
+        {250, {300.0f, 100.0f}, false},  // no such slot
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const int s = FR_create_actor();
+        ASSERT_GT(s, 0);
+        actors[s].type = 69;
+        actors[s].id = c.id;
+        actors[s].active = true;
+        FR_take_snapshot();
+        snapshot[s].scr_p = c.at;
+        snapshot[s].scr_s = Vector2{0.0f, 40.0f};  // zoom 1
+        BeginTextureMode(target);
+        ClearBackground(BLACK);
+        ingame_draw_actor(s);
+        EndTextureMode();
+        Image img = LoadImageFromTexture(target.texture);
+        ImageFlipVertical(&img);
+        // Pointing down from its actor, 150 pixels long.
+        EXPECT_EQ(bright(gfx_pixel(img, 300, 180)), c.drawn);
+        EXPECT_TRUE(dark(gfx_pixel(img, 300, 280)));
+        UnloadImage(img);
+        FR_clear_variables();
+    }
+    PR_free_all_tentacles();
+}
+
 }  // namespace
