@@ -103,5 +103,6 @@ extern PR_demo_struct demo_vars;
 #include "PR_SHADERS.h"
 #include "PR_LIGHTS.h"
 #include "PR_MATH.h"
+#include "PR_GLOBAL.h"
 #include "PR_RENDER.h"
 #include "PR_BENCH.h"

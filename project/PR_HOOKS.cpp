@@ -250,9 +250,7 @@ void ingame_draw_actor(int slot)
         if (!FR_valid_ref(slot, s.id, PR_MAX_TENTACLES, FR_REF_TENTACLE, "tentacle index")) return;
         if (s.scr_p.x > -300.0f && s.scr_p.y > -300.0f && s.scr_p.x < FR_flags.screen_w + 300.0f &&
             s.scr_p.y < FR_flags.screen_h + 300.0f) {
-            // ARM_tentacle* t = tentacles[s.id]; if t: position = scr_p, zoom = scr_s.y / 40, ARM_calc_tentacle(t);
-            // if locked, ARM_lock_compensation(t, 2.5) twice; if unwind, ARM_unwind_lock(t, 0.05);
-            // ARM_calc_suckers(t); ARM_draw_tentacle(t); ARM_wave_tentacle(t);
+            PR_draw_actor_tentacle(tentacles[s.id], s.scr_p.x, s.scr_p.y, s.scr_s.y / 40.0f);
         }
         return;
     case 88:

@@ -1,0 +1,107 @@
+// Procedural tentacles: a chain of overlapping discs along a waving, curling
+// centre line, with an optional outline and a row of suckers. A tentacle can
+// reach for a point and hold it (lock) and relax back afterwards (unwind).
+// Angles are degrees, 0 = straight up, growing clockwise; positions are screen
+// pixels. The ARM_ functions touch nothing global except the record store
+// behind ARM_new_tentacle and the sprite textures of the default callbacks.
+#pragma once
+#include "PROJECT.h"
+
+// Size of the node and sucker tables: `segments` is kept within 1..this.
+constexpr int ARM_MAX_SEGMENTS = 256;
+// Records the store behind ARM_new_tentacle holds: one per tentacle slot.
+constexpr int ARM_MAX_TENTACLES = 200;
+
+// Replacement for the plain circle of a disc, outline or sucker.
+using ARM_draw_fn = void (*)(float x, float y, float radius, float opacity, Color col);
+
+struct ARM_tentacle {
+    Vector3 pos;                 // base on screen; z is not read
+    Vector3 lock;                // point the tip reaches for while locked; z is not read
+    float zoom;                  // overall scale of length and sizes
+    float opacity;               // handed to the custom draw callbacks
+    float max_pop;               // step of the wave-speed phase per integration step
+    float whip;                  // sideways wave amplitude, pixels before zoom
+    float whip_start, whip_end;  // percent of the length where the wave phase advances
+    float curl;                  // turn per integration step inside the curl range
+    float curl_start, curl_end;  // percent of the length that curls
+    float max_stretch, min_stretch;  // limits of `length` while locking
+    float length;                // pixels before zoom
+    float arm_diameter_s, arm_diameter_e;        // disc radius at base and tip
+    float sucker_diameter_s, sucker_diameter_e;  // sucker radius at base and tip
+    float sucker_offset;         // suckers off the centre line, percent of their size
+    float border_diameter;       // extra radius of the outline discs
+    float arm_angle;             // direction of the base
+    float angle_a;               // phase of the sideways wave at the base
+    float angle_b;               // phase of the wave-speed modulation at the base
+    float frequency_a, frequency_b;  // per-frame advance of angle_a and angle_b
+    float old_state[3];          // arm_angle, curl and length saved by ARM_lock_tentacle
+    int segments;                // nodes (discs), 1..ARM_MAX_SEGMENTS
+    int gap_start, gap_end;      // sucker spacing in nodes at base and tip
+    bool staggered;              // suckers alternate sides of the centre line
+    bool suckered;               // suckers are placed and drawn
+    bool bordered;               // outline drawn under the discs
+    bool locked;                 // tip reaching for `lock`
+    bool unwind;                 // easing back to old_state after a lock
+    Color arm_color;
+    Color border_color;
+    Color sucker_color_a, sucker_color_b;  // sucker and its inner highlight
+    ARM_draw_fn custom_arm_draw, custom_border_draw, custom_sucker_draw;  // null = plain circles
+    float accum;                 // node accumulator left by the last calculation
+    float accum_s;               // running accumulator of the sucker spacing
+    int side;                    // free for the owner
+    Vector3 a_coords[ARM_MAX_SEGMENTS];  // nodes: x, y, radius
+    Vector4 s_coords[ARM_MAX_SEGMENTS];  // suckers: x, y, radius, w = 1 present / -1 absent
+    int i_data[8];               // free for the owner; i_data[7] = 42 traces the unwind
+    float f_data[8];             // free for the owner
+};
+
+// A record from the store, zero-filled; ARM_init_tentacle gives it its
+// defaults. Null when every record is in use.
+ARM_tentacle* ARM_new_tentacle();
+// Returns *tentacle to the store and nulls the owner's pointer; a null pointer
+// does nothing.
+void ARM_free_tentacle(ARM_tentacle** tentacle);
+// Records of the store in use.
+int ARM_tentacles_in_use();
+
+// Every field to its default, base at (x, y) facing arm_angle; the length,
+// wave phases and frequencies drawn from fastR. Returns 1, or 0 for null.
+int ARM_init_tentacle(ARM_tentacle* tentacle, float x, float y, float arm_angle);
+// Advances the wave phases by their frequencies (once per frame).
+void ARM_wave_tentacle(ARM_tentacle* tentacle);
+// The node chain from the parameters; clamps `segments` into 1..256 and
+// marks every sucker slot absent.
+void ARM_calc_tentacle(ARM_tentacle* tentacle);
+// Suckers along the nodes (when `suckered`).
+void ARM_calc_suckers(ARM_tentacle* tentacle);
+// Outline, discs and suckers, back to front.
+void ARM_draw_tentacle(ARM_tentacle* tentacle);
+// Saves (arm_angle, curl, length) and starts reaching for `lock`.
+void ARM_lock_tentacle(ARM_tentacle* tentacle);
+// Lets go of the point and starts easing back to the saved state.
+void ARM_unlock_tentacle(ARM_tentacle* tentacle);
+// While locked, after ARM_calc_tentacle: stretches, turns and finally bends
+// the last quarter of the chain onto `lock`.
+void ARM_lock_compensation(ARM_tentacle* tentacle, float strength);
+// While unwinding: eases angle, curl and length back to the saved state; the
+// unwind ends once curl and length are back.
+void ARM_unwind_lock(ARM_tentacle* tentacle, float strength);
+
+// Direction of the chain at node `segment` (node 0: arm_angle); 0 for a node
+// outside the chain.
+float ARM_return_angle_between_segments(ARM_tentacle* tentacle, int segment);
+// Screen direction from (x1, y1) to (x2, y2) in 0..360, 0 = up.
+float ARM_return_angle(float x1, float y1, float x2, float y2);
+float ARM_return_dist(float x1, float y1, float x2, float y2);
+// Signed shortest whole-degree turn from angle_a to angle_b, -180..179.
+int ARM_return_rotation(int angle_a, int angle_b);
+// Linear map of input from in_min..in_max to out_min..out_max; 0 when the
+// input range is empty.
+float ARM_scale(float input, float in_min, float in_max, float out_min, float out_max);
+
+// Textured callbacks: t_segment, t_border and t_sucker drawn as a disc of
+// `radius` at (x, y), tinted col faded by opacity.
+void draw_arm(float x, float y, float radius, float opacity, Color col);
+void draw_border(float x, float y, float radius, float opacity, Color col);
+void draw_sucker(float x, float y, float radius, float opacity, Color col);

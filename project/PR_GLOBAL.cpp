@@ -1,0 +1,481 @@
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "PROJECT.h"
+
+ARM_tentacle* tentacles[PR_MAX_TENTACLES];
+
+namespace {
+
+// The chain is integrated in this many fine steps, whatever its node count.
+constexpr int ARM_STEPS = 256;
+
+ARM_tentacle arm_store[ARM_MAX_TENTACLES];
+bool arm_taken[ARM_MAX_TENTACLES];
+
+// Single-precision sine and cosine of an angle in degrees.
+float sin_deg(float degrees) { return sinf(degrees * (PI / 180.0f)); }
+float cos_deg(float degrees) { return cosf(degrees * (PI / 180.0f)); }
+
+int clamp_segments(int segments)
+{
+    if (segments < 1) return 1;
+    if (segments > ARM_MAX_SEGMENTS) return ARM_MAX_SEGMENTS;
+    return segments;
+}
+
+// Index of a record in the store, or -1 for a pointer from anywhere else.
+int store_index(const ARM_tentacle* tentacle)
+{
+    const std::less<const ARM_tentacle*> before;
+    if (before(tentacle, arm_store) || !before(tentacle, arm_store + ARM_MAX_TENTACLES)) return -1;
+    return static_cast<int>(tentacle - arm_store);
+}
+
+bool tentacle_slot_ok(int slot, const char* function)
+{
+    if (slot < 0 || slot >= PR_MAX_TENTACLES) {
+        log("[ ERROR ] : Slot OOB in call to %s. Slot = %d", function, slot);
+        return false;
+    }
+    return true;
+}
+
+float wrap_degrees(float degrees)
+{
+    float d = fmodf(degrees, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    return d;
+}
+
+// Shortest distance between two angles on the circle, 0..180.
+float circular_gap(float a, float b)
+{
+    const float d = fabsf(wrap_degrees(a - b));
+    return d > 180.0f ? 360.0f - d : d;
+}
+
+void draw_sprite_disc(const Texture2D& texture, float x, float y, float radius, float opacity, Color col)
+{
+    if (texture.width <= 0) return;
+    DrawTextureEx(texture, Vector2{x - radius, y - radius}, 0.0f, 2.0f * radius / texture.width,
+                  Fade(col, opacity));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The record store
+
+ARM_tentacle* ARM_new_tentacle()
+{
+    for (int i = 0; i < ARM_MAX_TENTACLES; ++i) {
+        if (arm_taken[i]) continue;
+        arm_taken[i] = true;
+        std::memset(&arm_store[i], 0, sizeof(ARM_tentacle));
+        return &arm_store[i];
+    }
+    return nullptr;
+}
+
+void ARM_free_tentacle(ARM_tentacle** tentacle)
+{
+    if (tentacle == nullptr || *tentacle == nullptr) return;
+    const int i = store_index(*tentacle);
+    if (i < 0) {
+        log("[TRAP] : ARM_free_tentacle was handed a tentacle that is not from the store!");
+        return;
+    }
+    if (!arm_taken[i]) log("[ WARNING ] : ARM_free_tentacle: tentacle record %d was already free", i);
+    arm_taken[i] = false;
+    *tentacle = nullptr;
+}
+
+int ARM_tentacles_in_use()
+{
+    int n = 0;
+    for (bool taken : arm_taken) n += taken ? 1 : 0;
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Parameters
+
+int ARM_init_tentacle(ARM_tentacle* t, float x, float y, float arm_angle)
+{
+    if (t == nullptr) return 0;
+    std::memset(t, 0, sizeof(ARM_tentacle));
+    t->pos = Vector3{x, y, 0.0f};
+    t->lock = Vector3{0.0f, 0.0f, 0.0f};
+    t->zoom = 1.0f;
+    t->opacity = 1.0f;
+    t->max_pop = 5.0f;
+    t->whip = 1.0f;
+    t->whip_start = 0.0f;
+    t->whip_end = 100.0f;
+    t->curl = 0.4f;
+    t->curl_start = 65.0f;
+    t->curl_end = 100.0f;
+    t->max_stretch = 600.0f;
+    t->min_stretch = 40.0f;
+    t->length = 250.0f + static_cast<float>(FR_quick_rand(201));
+    t->arm_diameter_s = 30.0f;
+    t->arm_diameter_e = 10.0f;
+    t->sucker_diameter_s = 16.0f;
+    t->sucker_diameter_e = 4.0f;
+    t->sucker_offset = 100.0f;
+    t->border_diameter = 4.0f;
+    t->arm_angle = arm_angle;
+    t->angle_a = static_cast<float>(FR_quick_rand(361));
+    t->angle_b = static_cast<float>(FR_quick_rand(361));
+    t->frequency_a = static_cast<float>(FR_quick_rand(651)) / 100.0f;
+    t->frequency_b = static_cast<float>(FR_quick_rand(651)) / 100.0f;
+    t->segments = 64;
+    t->gap_start = 4;
+    t->gap_end = 0;
+    t->staggered = true;
+    t->suckered = true;
+    t->bordered = true;
+    t->locked = false;
+    t->unwind = false;
+    t->arm_color = Color{200, 122, 255, 255};
+    t->border_color = Color{0, 0, 0, 255};
+    t->sucker_color_a = Color{0, 158, 47, 255};
+    t->sucker_color_b = Color{0, 158, 47, 255};
+    for (Vector4& s : t->s_coords) s.w = -1.0f;
+    return 1;
+}
+
+void ARM_wave_tentacle(ARM_tentacle* t)
+{
+    if (t == nullptr) return;
+    // Kept within one turn so the phases never lose precision on a long run.
+    t->angle_a = fmodf(t->angle_a + t->frequency_a, 360.0f);
+    t->angle_b = fmodf(t->angle_b + t->frequency_b, 360.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Node chain and suckers
+
+void ARM_calc_tentacle(ARM_tentacle* t)
+{
+    if (t == nullptr) return;
+    t->segments = clamp_segments(t->segments);
+    const float seg_factor = static_cast<float>(ARM_STEPS) / static_cast<float>(t->segments);
+    const double step = static_cast<double>(t->length) * t->zoom / ARM_STEPS;
+    const double size_s = static_cast<double>(t->arm_diameter_s) * t->zoom;
+    const double size_e = static_cast<double>(t->arm_diameter_e) * t->zoom;
+
+    float angle = t->angle_a;
+    float wave = t->angle_b;
+    float dir = t->arm_angle;
+    double px = t->pos.x;
+    double py = t->pos.y;
+    // The base's share of the sideways wave, taken off every node so the base
+    // stays put while the wave phase moves.
+    const double base_wave = static_cast<double>(t->whip) * sin_deg(t->angle_a);
+    const double ox = base_wave * sin_deg(t->arm_angle + 90.0f);
+    const double oy = base_wave * cos_deg(t->arm_angle + 90.0f);
+    const double sideways = static_cast<double>(t->zoom) * t->whip;
+
+    float acc = seg_factor;
+    int count = 0;
+    for (int k = 0; k < ARM_STEPS; ++k) {
+        t->s_coords[k].w = -1.0f;
+        const double side = sin_deg(angle) * sideways;
+        px += step * sin_deg(dir) + side * sin_deg(dir + 90.0f);
+        py += -step * cos_deg(dir) - side * cos_deg(dir + 90.0f);
+        if (acc >= seg_factor && count < t->segments) {
+            const double size = size_s + (size_e - size_s) * k / (ARM_STEPS - 1);
+            t->a_coords[count] = Vector3{static_cast<float>(px - ox), static_cast<float>(py + oy),
+                                         static_cast<float>(size)};
+            ++count;
+            acc -= seg_factor;
+        }
+        const float percent = static_cast<float>(k) / (ARM_STEPS - 1) * 100.0f;
+        if (t->whip_start <= percent && percent <= t->whip_end) {
+            angle += 1.0f + 3.0f * sin_deg(wave);
+            wave += t->max_pop;
+        }
+        if (t->curl_start <= percent && percent <= t->curl_end) dir += t->curl;
+        acc += 1.0f;
+    }
+    t->accum = acc;
+}
+
+void ARM_calc_suckers(ARM_tentacle* t)
+{
+    if (t == nullptr || !t->suckered) return;
+    const int segments = clamp_segments(t->segments);
+    float acc = t->accum_s;
+    int n = 0;
+    for (int i = 0; i < segments; ++i) {
+        const float along = segments > 1 ? static_cast<float>(i) / static_cast<float>(segments - 1) : 0.0f;
+        const int gap = static_cast<int>(std::ceil(t->gap_start + (t->gap_end - t->gap_start) * along));
+        if (i == 0) acc = static_cast<float>(gap);
+        if (acc >= static_cast<float>(gap)) {
+            acc -= static_cast<float>(gap);
+            const float size = t->sucker_diameter_s * t->zoom + (t->sucker_diameter_e - t->sucker_diameter_s) * t->zoom * along;
+            float x = t->a_coords[i].x;
+            float y = t->a_coords[i].y;
+            const float a = (ARM_return_angle_between_segments(t, i) + 90.0f) * (PI / 180.0f);
+            const float sa = sinf(a);
+            const float ca = cosf(a);
+            if (t->staggered) {
+                const float half = (n % 2 == 0) ? size / 2.0f : -size / 2.0f;
+                x += sa * half;
+                y -= ca * half;
+            }
+            const float off = size / 100.0f * t->sucker_offset;
+            if (fabsf(off) > 0.001f) {
+                x += sa * fabsf(off);
+                y -= ca * fabsf(off);
+            }
+            t->s_coords[n] = Vector4{x, y, size, 1.0f};
+            ++n;
+        }
+        acc += 1.0f;
+    }
+    t->accum_s = acc;
+    for (int k = n; k < ARM_MAX_SEGMENTS; ++k) t->s_coords[k].w = -1.0f;
+}
+
+float ARM_return_angle_between_segments(ARM_tentacle* t, int segment)
+{
+    if (t == nullptr) return 0.0f;
+    const int segments = clamp_segments(t->segments);
+    if (segment < 0 || segment >= segments) return 0.0f;
+    if (segment == 0) return t->arm_angle;
+    const Vector3& from = t->a_coords[segment - 1];
+    const Vector3& to = segment + 1 < segments ? t->a_coords[segment + 1] : t->a_coords[segment];
+    return ARM_return_angle(from.x, from.y, to.x, to.y);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void ARM_draw_tentacle(ARM_tentacle* t)
+{
+    if (t == nullptr) return;
+    const int segments = clamp_segments(t->segments);
+    if (t->bordered) {
+        for (int i = 0; i < segments; ++i) {
+            const Vector3& n = t->a_coords[i];
+            const float r = n.z + t->border_diameter;
+            if (t->custom_border_draw)
+                t->custom_border_draw(n.x, n.y, r, t->opacity, t->border_color);
+            else
+                DrawCircle(static_cast<int>(n.x), static_cast<int>(n.y), r, t->border_color);
+        }
+    }
+    for (int i = 0; i < segments; ++i) {
+        const Vector3& n = t->a_coords[i];
+        if (t->custom_arm_draw)
+            t->custom_arm_draw(n.x, n.y, n.z, t->opacity, t->arm_color);
+        else
+            DrawCircle(static_cast<int>(n.x), static_cast<int>(n.y), n.z, t->arm_color);
+    }
+    if (!t->suckered) return;
+    for (int i = 0; i < segments; ++i) {
+        const Vector4& s = t->s_coords[i];
+        if (s.w <= 0.0f) continue;
+        if (t->custom_sucker_draw) {
+            t->custom_sucker_draw(s.x, s.y, s.z, t->opacity, t->sucker_color_a);
+            continue;
+        }
+        DrawCircle(static_cast<int>(s.x), static_cast<int>(s.y), s.z, t->sucker_color_a);
+        if (s.z > 3.0f) DrawCircle(static_cast<int>(s.x + 1.0f), static_cast<int>(s.y), s.z - 3.0f, t->sucker_color_b);
+    }
+}
+
+void draw_arm(float x, float y, float radius, float opacity, Color col)
+{
+    draw_sprite_disc(t_segment, x, y, radius, opacity, col);
+}
+
+void draw_border(float x, float y, float radius, float opacity, Color col)
+{
+    draw_sprite_disc(t_border, x, y, radius, opacity, col);
+}
+
+void draw_sucker(float x, float y, float radius, float opacity, Color col)
+{
+    draw_sprite_disc(t_sucker, x, y, radius, opacity, col);
+}
+
+// ---------------------------------------------------------------------------
+// Reaching for a point and letting go
+
+void ARM_lock_tentacle(ARM_tentacle* t)
+{
+    if (t == nullptr) return;
+    // The saved state is the pose to return to: a tentacle still reaching, or
+    // still on its way back, keeps the one it already has.
+    if (!t->locked && !t->unwind) {
+        t->old_state[0] = t->arm_angle;
+        t->old_state[1] = t->curl;
+        t->old_state[2] = t->length;
+    }
+    t->locked = true;
+    t->unwind = false;
+}
+
+void ARM_unlock_tentacle(ARM_tentacle* t)
+{
+    if (t == nullptr) return;
+    t->locked = false;
+    t->unwind = true;
+}
+
+void ARM_lock_compensation(ARM_tentacle* t, float strength)
+{
+    if (t == nullptr || !t->locked) return;
+    const int segments = clamp_segments(t->segments);
+    // Dead bands and steps grow with the zoom, mapped from 0.1..10 to 0..1.
+    const float m = (t->zoom - 0.1f) / 9.9f;
+    const int last = segments - 1;
+    if (ARM_return_dist(t->a_coords[last].x, t->a_coords[last].y, t->lock.x, t->lock.y) <= 4.0f) return;
+
+    bool length_settled = true;
+    const float d = ARM_return_dist(t->pos.x, t->pos.y, t->lock.x, t->lock.y) - t->zoom * t->length;
+    if (fabsf(d) > 59.4f * m + 0.6f) {
+        length_settled = false;
+        const float change = (29.6f * m + 0.4f) * strength;
+        t->length += d > 0.0f ? change : -change;
+        if (t->length > t->max_stretch) t->length = t->max_stretch;
+        if (t->length < t->min_stretch) t->length = t->min_stretch;
+    }
+
+    const float target = ARM_return_angle(t->pos.x, t->pos.y, t->lock.x, t->lock.y);
+    const int diff = ARM_return_rotation(static_cast<int>(t->arm_angle), static_cast<int>(target));
+    if (static_cast<float>(std::abs(diff)) > 19.8f * m + 0.2f) {
+        const float turn = (4.9f * m + 0.1f) * strength;
+        t->arm_angle = wrap_degrees(t->arm_angle + (diff > 0 ? turn : -turn));
+        if (fabsf(t->curl) > 0.025f) t->curl = 0.0f;
+        return;
+    }
+    if (fabsf(t->curl) > 0.025f) t->curl = 0.0f;
+    if (!length_settled) return;
+
+    // Length and aim settled: bend the last quarter of the chain onto the point.
+    const int quarter = segments / 4;
+    const int first = last - quarter;
+    t->a_coords[last].x = t->lock.x;
+    t->a_coords[last].y = t->lock.y;
+    for (int i = last - 1; i >= first; --i) {
+        const float f = static_cast<float>(i - first) / static_cast<float>(quarter);
+        const Vector3& prev = t->a_coords[i - 1];
+        const Vector3& next = t->a_coords[i + 1];
+        t->a_coords[i].x = prev.x + (next.x - prev.x) * f;
+        t->a_coords[i].y = prev.y + (next.y - prev.y) * f;
+    }
+}
+
+void ARM_unwind_lock(ARM_tentacle* t, float strength)
+{
+    if (t == nullptr || t->locked || !t->unwind) return;
+    const float angle0 = t->old_state[0];
+    const float curl0 = t->old_state[1];
+    const float length0 = t->old_state[2];
+    const int diff = ARM_return_rotation(static_cast<int>(t->arm_angle), static_cast<int>(angle0));
+    if (t->i_data[7] == 42) {
+        printf("org %.03F   org %.03F   org %.03F\n", angle0, curl0, length0);
+        printf("cur %.03F   cur %.03F   cur %.03F\n", t->arm_angle, t->curl, t->length);
+        printf("dif %.03F   dif %.03F   dif %.03F\n", static_cast<double>(diff), t->curl - curl0, t->length - length0);
+    }
+
+    t->arm_angle = wrap_degrees(t->arm_angle + static_cast<float>(diff) * strength);
+    const bool angle_back = circular_gap(t->arm_angle, angle0) <= 1.0f;
+    if (angle_back) t->arm_angle = angle0;
+
+    t->curl -= (t->curl - curl0) * strength;
+    const bool curl_back = fabsf(t->curl - curl0) <= 0.1f;
+    if (curl_back) t->curl = curl0;
+
+    t->length -= (t->length - length0) * strength;
+    const bool length_back = fabsf(t->length - length0) <= 2.0f;
+    if (length_back) t->length = length0;
+
+    if (angle_back && curl_back && length_back) t->unwind = false;
+}
+
+// ---------------------------------------------------------------------------
+// Small geometry
+
+float ARM_return_angle(float x1, float y1, float x2, float y2)
+{
+    float a = atan2f(y2 - y1, x2 - x1) * RAD2DEG + 90.0f;
+    if (a < 0.0f) a += 360.0f;
+    return a;
+}
+
+float ARM_return_dist(float x1, float y1, float x2, float y2)
+{
+    const float dx = x2 - x1;
+    const float dy = y2 - y1;
+    return sqrtf(dx * dx + dy * dy);
+}
+
+int ARM_return_rotation(int angle_a, int angle_b) { return PR_rotate_to_angle(angle_a, angle_b); }
+
+float ARM_scale(float input, float in_min, float in_max, float out_min, float out_max)
+{
+    if (in_min == in_max) return 0.0f;
+    return (input - in_min) / (in_max - in_min) * (out_max - out_min) + out_min;
+}
+
+// ---------------------------------------------------------------------------
+// The table of tentacle slots
+
+int PR_new_tentacle(int slot, float x, float y, float arm_angle)
+{
+    if (!tentacle_slot_ok(slot, "PR_new_tentacle")) return -1;
+    ARM_free_tentacle(&tentacles[slot]);
+    tentacles[slot] = ARM_new_tentacle();
+    if (tentacles[slot] == nullptr) return -1;
+    ARM_init_tentacle(tentacles[slot], x, y, arm_angle);
+    return slot;
+}
+
+ARM_tentacle* PR_get_tentacle(int slot)
+{
+    if (!tentacle_slot_ok(slot, "PR_get_tentacle")) return nullptr;
+    return tentacles[slot];
+}
+
+void PR_free_tentacle(int slot)
+{
+    if (!tentacle_slot_ok(slot, "PR_free_tentacle")) return;
+    ARM_free_tentacle(&tentacles[slot]);
+}
+
+void PR_free_all_tentacles()
+{
+    for (ARM_tentacle*& t : tentacles) ARM_free_tentacle(&t);
+}
+
+int PR_count_tentacles()
+{
+    int n = 0;
+    for (const ARM_tentacle* t : tentacles) n += t != nullptr ? 1 : 0;
+    return n;
+}
+
+void PR_draw_actor_tentacle(ARM_tentacle* t, float x, float y, float zoom)
+{
+    if (t == nullptr) return;
+    t->pos.x = x;
+    t->pos.y = y;
+    t->zoom = zoom;
+    ARM_calc_tentacle(t);
+    if (t->locked) {
+        ARM_lock_compensation(t, 2.5f);
+        ARM_lock_compensation(t, 2.5f);
+    }
+    if (t->unwind) ARM_unwind_lock(t, 0.05f);
+    ARM_calc_suckers(t);
+    ARM_draw_tentacle(t);
+    ARM_wave_tentacle(t);
+}
