@@ -1,3 +1,6 @@
+#include <cmath>
+#include <cstdio>
+
 #include "PROJECT.h"
 
 namespace {
@@ -135,6 +138,38 @@ void set_up_pop_up_tentacle()
 void set_up_tunnel_of_tentacles()
 {
     FR_start_music(12);
+    // Twelve rings of sixteen tentacles, each ring turned 30 degrees on from
+    // the last and starting 20 steps later, reaching in from around the screen.
+    const float cx = static_cast<float>(FR_flags.screen_w / FR_flags.pixel_size);
+    const float cy = static_cast<float>(FR_flags.screen_h / FR_flags.pixel_size);
+    for (int ring = 0; ring < 12; ++ring)
+        for (int l = 0; l < 16; ++l) {
+            const int slot = ring * 16 + l;
+            const float a = l * 22.5f + 30.0f * ring;
+            const float x = cx + std::sin(a * DEG2RAD) * 800.0f;
+            const float y = cy - std::cos(a * DEG2RAD) * 650.0f;
+            if (PR_new_tentacle(slot, x, y, 180.0f + a) < 0) {
+                printf("*** FAILED ***\n");
+                continue;
+            }
+            ARM_tentacle* t = tentacles[slot];
+            t->length = 400.0f;
+            t->segments = 56;
+            t->arm_diameter_s *= 1.5f;
+            t->arm_diameter_e *= 1.5f;
+            t->sucker_diameter_s *= 1.5f;
+            t->sucker_diameter_e *= 1.5f;
+            t->custom_arm_draw = draw_arm;
+            t->custom_border_draw = draw_border;
+            t->custom_sucker_draw = draw_sucker;
+            t->i_data[0] = 20 * ring;              // its starting progress
+            t->i_data[1] = FR_quick_rand(201);     // extra length
+            t->f_data[0] = x;                      // the home values the tunnel animates from
+            t->f_data[1] = y;
+            t->f_data[2] = a;
+            t->f_data[3] = t->frequency_a;
+            t->f_data[4] = t->frequency_b;
+        }
 }
 
 void set_up_summoning()
@@ -156,6 +191,7 @@ void set_up_fight()
 {
     FR_rewind_music(14);
     FR_fade_music_in(14);
+    PR_free_all_tentacles();
     PR_set_2d_camera();
     fade_from_black();
     demo_vars.smash_sanity = 95.0f;
@@ -183,6 +219,7 @@ void set_up_game_title()
     d.zorb_input[2] = 4;
     d.zorb_last_level = 0;
     if (PR_flags.GAME_ONLY) PR_load_zorb_config();
+    PR_free_all_tentacles();
     FR_adjust_timer(46, 60, 0, FR_TIMER_ONESHOT);
     FR_reset_timer(69);  // entered by a jump from 13, which reset timer 36
     FR_reset_timer(68);
