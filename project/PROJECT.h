@@ -66,6 +66,9 @@ struct PR_demo_struct {
     Vector2 hand_last;       // the pointing hand's glide: start
     Vector2 hand_dest;       // and goal
     int load_sel;            // highlighted load-menu button, 1..4, 0 = none
+    // Particles and flocks (PR_EJECTA, PR_BIRBS).
+    Vector2 poly[6];         // polygon corners from PR_calc_rpoly for PR_spawn_chain
+    float island_horizon;    // screen row of the island's horizon; the cloud band hangs from it
 };
 
 extern PR_flags_struct PR_flags;
@@ -81,3 +84,6 @@ extern PR_demo_struct demo_vars;
 #include "PR_MATH.h"
 #include "PR_RENDER.h"
 #include "PR_BENCH.h"
+#include "PR_EMBERS.h"
+#include "PR_EJECTA.h"
+#include "PR_BIRBS.h"
