@@ -87,3 +87,4 @@ extern PR_demo_struct demo_vars;
 #include "PR_EMBERS.h"
 #include "PR_EJECTA.h"
 #include "PR_BIRBS.h"
+#include "PR_CAPTIONS.h"
