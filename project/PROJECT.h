@@ -87,6 +87,8 @@ struct PR_demo_struct {
     int player_1, player_2;  // actor slots of the two fighters, -1 = none
     // The show's timeline (see PR_CUES): one row per cue slot, read back truncated.
     float cues[128][16];
+    // Particles and flocks (PR_EJECTA, PR_BIRBS).
+    Vector2 poly[6];         // polygon corners from PR_calc_rpoly for PR_spawn_chain
 };
 
 extern PR_flags_struct PR_flags;
@@ -106,3 +108,7 @@ extern PR_demo_struct demo_vars;
 #include "PR_GLOBAL.h"
 #include "PR_RENDER.h"
 #include "PR_BENCH.h"
+#include "PR_EMBERS.h"
+#include "PR_EJECTA.h"
+#include "PR_BIRBS.h"
+#include "PR_CAPTIONS.h"

@@ -100,6 +100,14 @@ static void fire(const float* row)
     case PR_CUE_SOUND:
         FR_play_sfx(arg, 1.0f);
         break;
+    case PR_CUE_CAPTION:
+        // Columns 6..13 are the lines' scales; the caption refuses more than 8 lines.
+        PR_init_captions();
+        PR_set_caption(arg, static_cast<int>(row[5]), &row[6]);
+        break;
+    case PR_CUE_CLEAR_CAPTION:
+        PR_init_captions();
+        break;
     case PR_CUE_MENU:
         menu_action(arg);
         break;

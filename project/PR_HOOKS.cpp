@@ -4,7 +4,6 @@
 #include "raymath.h"
 #include "stack_offsets.h"
 
-Vector2 ANGLE;
 Vector4 blend_tint;
 
 void PR_register_hooks()

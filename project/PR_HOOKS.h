@@ -28,10 +28,6 @@ void PR_blend_helper(Texture2D source, Rectangle rect_s, Rectangle rect_d, Vecto
 // The tentacle table holds 200 slots; type-69 actors name theirs in `id`.
 constexpr int PR_MAX_TENTACLES = 200;
 
-// --- Owned by the particles-and-flocks unit; defined here until it exists:
-// the view angle the camera orbit turns (x in radians, 0..2 pi).
-extern Vector2 ANGLE;
-
 // --- A drawing helper, defined here until the drawing-helpers unit has it.
 // Projects snapshot actor `who` into the pseudo-3D view (scr_p and scale).
 void PR_alt_projection(int who, float adjust_factor, float y_shift);

@@ -332,10 +332,12 @@ void PR_logic_tick()
     // PR_check_channel_logic();
     PR_check_cues();
     // PR_check_people();
-    // PR_check_embers(); PR_check_birbs();
+    PR_check_embers();
+    PR_check_birbs();
     cam_update();
     PR_update_shaders();
-    // PR_update_popups(); PR_update_captions();
+    // PR_update_popups();
+    PR_update_captions();
     // check_textbox();
 
     FR_flags.time_stamp += 1;

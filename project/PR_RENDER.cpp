@@ -218,9 +218,9 @@ void PR_compose_frame()
     if (PR_flags.force_fade > 0.0f)
         DrawRectangleRec(Rectangle{0.0f, 0.0f, W, H}, Fade(PR_flags.force_color, PR_flags.force_fade));
     draw_stage_overlays();
-    // PR_draw_captions();
+    PR_draw_captions();
     FR_merge_actors(2);
-    // PR_draw_embers();
+    PR_draw_embers();
     PR_draw_tv_overlay();
     EndTextureMode();
 

@@ -47,6 +47,10 @@ void set_up_island()
     FR_start_music(3);
     FR_set_timer(58, 600);  // the day cycle starts in the morning
     PR_flags.cycle = 0;
+    for (int i = 0; i < PR_MAX_BIRBS; ++i) PR_init_birb(i);
+    for (int i = 0; i < 128; ++i)
+        stars[i] = Vector4{static_cast<float>(FR_quick_rand(3072)), static_cast<float>(FR_quick_rand(350)),
+                           FR_quick_rand(40) / 100.0f + 0.1f, static_cast<float>(FR_quick_rand(360))};
 }
 
 void set_up_load_screen()
@@ -196,6 +200,9 @@ void set_up_fight()
     fade_from_black();
     demo_vars.smash_sanity = 95.0f;
     demo_vars.smash_insanity = 5.0f;
+    for (Vector4& star : stars)
+        star = Vector4{FR_quick_rand(2200) - 1900.0f, FR_quick_rand(800) - 500.0f, FR_quick_rand(40) / 100.0f + 0.1f,
+                       static_cast<float>(FR_quick_rand(360))};
 }
 
 void set_up_desert()
@@ -203,6 +210,10 @@ void set_up_desert()
     PR_set_2d_camera();
     FR_start_music(15);
     PR_vertical_roll(0, 15);
+    // From the seeded generator, so a capture repeats: -50..1450, 0..1100, 0..40 and 0..360 inclusive.
+    for (Vector4& star : stars)
+        star = Vector4{FR_quick_rand(1501) - 50.0f, static_cast<float>(FR_quick_rand(1101)),
+                       FR_quick_rand(41) / 100.0f + 0.1f, static_cast<float>(FR_quick_rand(361))};
     demo_vars.meow_sequencer = 0.0f;
     FR_reset_timer(36);  // entered by a jump from 6, which reset timer 35
 }

@@ -101,6 +101,11 @@ void PR_start_new_game(int mode)
     // Only a new start clears the timeline; a stage change keeps it.
     if (mode != 0)
         for (int i = 0; i < PR_MAX_CUES; ++i) PR_clear_cue(i);
+
+    PR_init_embers();
+    PR_init_captions();
+    PR_init_chains();
+    for (int i = 0; i < PR_MAX_BIRBS; ++i) PR_init_birb(i);
 }
 
 void PR_move_hand(float new_x, float new_y)
