@@ -122,6 +122,26 @@ TEST_F(CueFixture, APassedCountFiresEveryCueOfTheStageOnOneTickAndFreedSlotsAreR
     EXPECT_EQ(played_music, std::vector<int>{2});
 }
 
+TEST_F(CueFixture, CaptionCuesPutUpTheirLinesWithTheirScalesAndClearThem)
+{
+    // "ORLY?" at scale 2, then "I'LL PROVE YOUR TV IS POSSESSED" at scale 1.
+    PR_push_cue({PR_CUE_CAPTION, 15, 36, 4600, 11, 2, 2, 1});
+    PR_push_cue({PR_CUE_CLEAR_CAPTION, 15, 36, 5000});
+    PR_flags.demo_stage = 15;
+    timer[36].acc = 4600;
+    PR_check_cues();
+    EXPECT_TRUE(PR_caption.enabled);
+    EXPECT_EQ(PR_caption.max_lines, 2);
+    EXPECT_EQ(PR_caption.lines[0].index, 11);
+    EXPECT_EQ(PR_caption.lines[0].scale, 2);
+    EXPECT_EQ(PR_caption.lines[1].index, 12);
+    EXPECT_EQ(PR_caption.lines[1].scale, 1);
+    timer[36].acc = 5000;
+    PR_check_cues();
+    EXPECT_EQ(PR_caption.max_lines, 0);
+    for (const PR_caption_line_struct& l : PR_caption.lines) EXPECT_FALSE(l.enabled);
+}
+
 TEST_F(CueFixture, BadRowsAreRefusedAndLogged)
 {
     LogCapture log;
