@@ -48,7 +48,7 @@ struct PR_flags_struct {
 
 // Per-scene state, in field groups named by scene.
 struct PR_demo_struct {
-    int menu_options[9];     // the television settings menu's choices
+    int menu_options[10];    // the television settings menu's choices (entry 9 unused)
     bool tint_hack;          // type-8 actors drawn through the blend shader
     float meow_sequencer;    // pseudo-3D zoom factor of the desert of cats
     // The fighting game's settings, kept in "zorb.cfg" when it runs alone.
@@ -66,6 +66,9 @@ struct PR_demo_struct {
     Vector2 hand_last;       // the pointing hand's glide: start
     Vector2 hand_dest;       // and goal
     int load_sel;            // highlighted load-menu button, 1..4, 0 = none
+    // Read by the text boxes' controls chart (PR_TEXTBOX); moved by the
+    // fighting game's controls menu.
+    int zorb_c_sel;          // controls chart shown: 0 arrow keys, 1 WASD keys, 2 gamepad
 };
 
 extern PR_flags_struct PR_flags;
@@ -80,4 +83,5 @@ extern PR_demo_struct demo_vars;
 #include "PR_LIGHTS.h"
 #include "PR_MATH.h"
 #include "PR_RENDER.h"
+#include "PR_TEXTBOX.h"
 #include "PR_BENCH.h"

@@ -298,8 +298,9 @@ void PR_logic_tick()
     // PR_check_embers(); PR_check_birbs();
     cam_update();
     PR_update_shaders();
-    // PR_update_popups(); PR_update_captions();
-    // check_textbox();
+    PR_update_popups();
+    // PR_update_captions();
+    check_textbox();
 
     FR_flags.time_stamp += 1;
 }
