@@ -24,11 +24,11 @@ struct PR_flags_struct {
     float delta_factor;      // logic clock: last frame in 60 Hz frames
     float timing_leftover;   // logic clock: fractional tick carried over
     int last_updates;        // logic ticks run this frame
-    // Television settings menu.
-    int show_options;
-    int option_value;
-    int show_config;
-    int config_selection;
+    // Television settings menu (PR_TEXTBOX); nothing shown until the show asks.
+    int show_options = -1;     // option bar label 0..10, -1 = none, > 10 = neither bar nor menu
+    int option_value = 42;     // bars in the option bar
+    int show_config = -1;      // -1 = menu hidden
+    int config_selection = 2;  // highlighted row, 9 = none
     // Picture and camera state reset at every stage change.
     int scene_flip;          // -1 = no flip pass
     float degrees, radians;  // camera orbit angle
