@@ -24,11 +24,11 @@ struct PR_flags_struct {
     float delta_factor;      // logic clock: last frame in 60 Hz frames
     float timing_leftover;   // logic clock: fractional tick carried over
     int last_updates;        // logic ticks run this frame
-    // Television settings menu.
-    int show_options;
-    int option_value;
-    int show_config;
-    int config_selection;
+    // Television settings menu (PR_TEXTBOX); nothing shown until the show asks.
+    int show_options = -1;     // option bar label 0..10, -1 = none, > 10 = neither bar nor menu
+    int option_value = 42;     // bars in the option bar
+    int show_config = -1;      // -1 = menu hidden
+    int config_selection = 2;  // highlighted row, 9 = none
     // Picture and camera state reset at every stage change.
     int scene_flip;          // -1 = no flip pass
     float degrees, radians;  // camera orbit angle
@@ -48,7 +48,7 @@ struct PR_flags_struct {
 
 // Per-scene state, in field groups named by scene.
 struct PR_demo_struct {
-    int menu_options[9];     // the television settings menu's choices
+    int menu_options[10];    // the television settings menu's choices (entry 9 unused)
     bool tint_hack;          // type-8 actors drawn through the blend shader
     float meow_sequencer;    // pseudo-3D zoom factor of the desert of cats
     // The fighting game's settings, kept in "zorb.cfg" when it runs alone.
@@ -89,6 +89,9 @@ struct PR_demo_struct {
     float cues[128][16];
     // Particles and flocks (PR_EJECTA, PR_BIRBS).
     Vector2 poly[6];         // polygon corners from PR_calc_rpoly for PR_spawn_chain
+    // Read by the text boxes' controls chart (PR_TEXTBOX); moved by the
+    // fighting game's controls menu.
+    int zorb_c_sel;          // controls chart shown: 0 arrow keys, 1 WASD keys, 2 gamepad
 };
 
 extern PR_flags_struct PR_flags;
@@ -107,6 +110,7 @@ extern PR_demo_struct demo_vars;
 #include "PR_MATH.h"
 #include "PR_GLOBAL.h"
 #include "PR_RENDER.h"
+#include "PR_TEXTBOX.h"
 #include "PR_BENCH.h"
 #include "PR_EMBERS.h"
 #include "PR_EJECTA.h"

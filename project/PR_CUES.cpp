@@ -1,5 +1,3 @@
-#include <iterator>
-
 #include "PROJECT.h"
 
 // ---------------------------------------------------------------------------
@@ -70,28 +68,6 @@ static bool cue_index_ok(int value, int count, const char* what)
     return false;
 }
 
-// The television's settings menu operated by the show itself.
-static void menu_action(int action)
-{
-    int& selection = PR_flags.config_selection;
-    switch (action) {
-    case PR_MENU_OPEN: PR_flags.show_config = 1; break;
-    case PR_MENU_CLOSE: PR_flags.show_config = -1; break;
-    case PR_MENU_UP:
-        if (selection > 0) selection -= 1;
-        break;
-    case PR_MENU_DOWN:
-        if (selection <= 8) selection += 1;
-        break;
-    case PR_MENU_RAISE:
-    case PR_MENU_LOWER:
-        if (cue_index_ok(selection, static_cast<int>(std::size(demo_vars.menu_options)), "Menu row"))
-            demo_vars.menu_options[selection] += action == PR_MENU_RAISE ? 1 : -1;
-        break;
-    default: break;
-    }
-}
-
 static void fire(const float* row)
 {
     const int type = static_cast<int>(row[0]);
@@ -109,7 +85,11 @@ static void fire(const float* row)
         PR_init_captions();
         break;
     case PR_CUE_MENU:
-        menu_action(arg);
+        PR_tv_menu_action(arg);
+        break;
+    case PR_CUE_POPUP:
+        // x and y are read as floats; the pop-up checks message and icon.
+        PR_start_popup(row[4], row[5], static_cast<int>(row[6]), static_cast<int>(row[7]), static_cast<int>(row[8]));
         break;
     case PR_CUE_MUSIC:
         FR_start_music(arg);

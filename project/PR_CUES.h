@@ -16,20 +16,10 @@ enum {
     PR_CUE_SOUND = 1000,          // sound slot
     PR_CUE_CAPTION = 2000,        // first line, line count n (1..8), then n scales
     PR_CUE_CLEAR_CAPTION = 2100,  //
-    PR_CUE_MENU = 3000,           // menu action 1..6
+    PR_CUE_MENU = 3000,           // menu action 1..6 (PR_MENU_OPEN ...)
     PR_CUE_QUIZ = 4000,           // operation, then one or two values
     PR_CUE_POPUP = 5000,          // x, y, message, icon, hold
     PR_CUE_MUSIC = 6000,          // music slot
-};
-
-// Menu actions of PR_CUE_MENU.
-enum {
-    PR_MENU_OPEN = 1,
-    PR_MENU_CLOSE = 2,
-    PR_MENU_UP = 3,
-    PR_MENU_DOWN = 4,
-    PR_MENU_RAISE = 5,
-    PR_MENU_LOWER = 6,
 };
 
 // Stores the values (columns 0 onward, the rest stay 0) in the first free

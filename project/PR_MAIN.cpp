@@ -212,8 +212,8 @@ int PR_main_loop()
     PR_flags.h_hold = -1;      // no roll and no flip pass before the first stage
     PR_flags.scene_flip = -1;
     PR_flags.demo_stage = PR_flags.GAME_ONLY ? 15 : 0;
-    static const int initial_menu[9] = {0, 0, 2, 0, 2, 0, 2, 1, 0};
-    for (int i = 0; i < 9; ++i) demo_vars.menu_options[i] = initial_menu[i];
+    static const int initial_menu[10] = {0, 0, 2, 0, 2, 0, 2, 1, 0, 0};
+    for (int i = 0; i < 10; ++i) demo_vars.menu_options[i] = initial_menu[i];
     FR_flags.running = true;
     FR_adjust_timer(35, 61000, 0, FR_TIMER_ONESHOT);
     FR_reset_timer(35);
@@ -336,9 +336,9 @@ void PR_logic_tick()
     PR_check_birbs();
     cam_update();
     PR_update_shaders();
-    // PR_update_popups();
+    PR_update_popups();
     PR_update_captions();
-    // check_textbox();
+    check_textbox();
 
     FR_flags.time_stamp += 1;
 }

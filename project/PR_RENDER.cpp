@@ -311,6 +311,7 @@ void PR_draw_tv_overlay()
     if (PR_flags.show_channel >= 0 && PR_flags.show_channel <= 99 && PR_flags.show_channel_delay > 0)
         PR_render_channel(PR_flags.show_channel);
     // The option bar, then the settings menu (the television's own menus).
+    PR_draw_tv_menus();
 }
 
 // ---------------------------------------------------------------------------

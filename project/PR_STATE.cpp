@@ -106,6 +106,7 @@ void PR_start_new_game(int mode)
     PR_init_captions();
     PR_init_chains();
     for (int i = 0; i < PR_MAX_BIRBS; ++i) PR_init_birb(i);
+    init_textboxes();
 }
 
 void PR_move_hand(float new_x, float new_y)
