@@ -231,7 +231,34 @@ void set_up_game_title()
     d.zorb_last_level = 0;
     if (PR_flags.GAME_ONLY) PR_load_zorb_config();
     PR_free_all_tentacles();
+
+    // The menus' boxes, all faded out until the title shows them.
+    const int mid = FR_flags.screen_w / 2;
+    const struct {
+        int slot, x, y, w, h, message;
+    } boxes[] = {
+        {0, 166, 291, 210, 220, -1},  {1, 406, 291, 210, 220, -1}, {2, 647, 291, 210, 220, -1},
+        {3, 407, 562, 691, 265, -1},  {9, mid, 300, 680, 80, 10},  {10, mid, 400, 680, 80, -1},
+        {11, mid, 500, 680, 80, -1},  {18, mid, 440, 1200, 520, -1}, {19, mid, 380, 900, 60, 19},
+    };
+    for (const auto& b : boxes) trigger_textbox(b.slot, b.x, b.y, b.w, b.h, b.message, 0, -1);
+    for (int slot = 4; slot <= 8; ++slot)  // 4 "LIVES" ... 8 "START"
+        trigger_textbox(slot, 1002, 221 + 108 * (slot - 4), 437, 80, slot, 0, -1);
+    for (int slot = 12; slot <= 17; ++slot)  // 11 "INPUT" ... 16 "BOT"
+        trigger_textbox(slot, mid, 220 + 80 * (slot - 12), 680, 60, slot - 1, 0, -1);
+    textbox[8].background = Color{156, 178, 17, 255};
+    textbox[8].hi_border = Color{0, 158, 47, 255};
+    textbox[3].background = Color{204, 204, 204, 255};
+    textbox[3].hi_background = Color{255, 255, 255, 255};
+    textbox[3].type = 1;
+    textbox[3].opacity = 0.7f;
+    for (int slot = 4; slot <= 8; ++slot) textbox[slot].border_roundness = 0.1f;
+    static const int decorations[][2] = {{0, 2}, {1, 3}, {2, 4}, {10, 5}, {11, 6}, {18, 7}};
+    for (const auto& d : decorations) textbox[d[0]].type = d[1];
+    for (int slot = 0; slot <= 19; ++slot) textbox[slot].blend = 0.0f;
+
     FR_adjust_timer(46, 60, 0, FR_TIMER_ONESHOT);
+    PR_move_hand_to_box(0);
     FR_reset_timer(69);  // entered by a jump from 13, which reset timer 36
     FR_reset_timer(68);
     timer[68].en = false;

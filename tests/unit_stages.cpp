@@ -100,6 +100,22 @@ TEST_F(StageFixture, EachEntryIsLoggedWithTheRunningClockAndAStageBeyondSixteenS
     EXPECT_EQ(lines[1].rfind("[PROJECT] Stage 17 begins", 0), 0u) << lines[1];
 }
 
+TEST_F(StageFixture, TheGameTitleSetsUpItsMenuBoxesFadedOutWithTheHandOnTheFirst)
+{
+    PR_jump_to_stage(16);
+    for (int slot = 4; slot <= 8; ++slot) {
+        EXPECT_FLOAT_EQ(textbox[slot].pos.x, 1002.0f);
+        EXPECT_FLOAT_EQ(textbox[slot].pos.y, 221.0f + 108.0f * (slot - 4)) << "box " << slot;
+        EXPECT_FLOAT_EQ(textbox[slot].border_roundness, 0.1f);
+    }
+    for (int slot = 0; slot <= 19; ++slot) EXPECT_FLOAT_EQ(textbox[slot].blend, 0.0f) << "box " << slot;
+    EXPECT_EQ(textbox[18].type, 7);
+    // The hand heads for a quarter inside box 0's left edge, a quarter below its centre line.
+    EXPECT_FLOAT_EQ(demo_vars.hand_dest.x, 166.0f - 210.0f * 0.25f);
+    EXPECT_FLOAT_EQ(demo_vars.hand_dest.y, 291.0f + 220.0f * 0.25f);
+    EXPECT_FALSE(timer[68].en);
+}
+
 TEST(StageOption, TakesAStageNumberOutOfTheCommandLine)
 {
     const struct {
