@@ -260,7 +260,9 @@ int PR_main_loop()
 
     while (!FR_should_close()) PR_update_and_render();
 
-    // if (PR_flags.GAME_ONLY) PR_save_zorb_config();
+    // The game's settings, once its title has set them (a window closed
+    // during the boot leaves the file as it was).
+    if (PR_flags.GAME_ONLY && PR_flags.demo_stage != 15) PR_save_zorb_config();
     CloseWindow();
     return 0;
 }
