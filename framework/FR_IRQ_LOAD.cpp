@@ -11,6 +11,7 @@ const int* FR_archive_offsets = nullptr;
 const char* const* FR_archive_names = nullptr;
 int FR_archive_entries = 0;
 FR_thread_create_fn FR_thread_create = pthread_create;
+bool FR_queue_waits = false;
 
 void FR_set_archive(const int* offsets, const char* const* names, int entries)
 {
@@ -353,7 +354,7 @@ void FR_process_queue()
         queue.state = 1;
         break;
     case 1:
-        if (!queue.is_finished.load(std::memory_order_acquire)) break;
+        if (!queue.is_finished.load(std::memory_order_acquire) && !(FR_queue_waits && queue.thread_live)) break;
         if (queue.thread_live) {
             if (pthread_join(queue.thread_id, nullptr) != 0) TraceLog(LOG_ERROR, "Error joining loading thread");
             else TraceLog(LOG_INFO, "Loading thread terminated successfully");

@@ -31,6 +31,10 @@ void FR_set_archive(const int* offsets, const char* const* names, int entries);
 // How the worker thread is started; pthread_create unless a test says otherwise.
 using FR_thread_create_fn = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 extern FR_thread_create_fn FR_thread_create;
+// When set, a queue step waits for its worker instead of polling it, so an
+// entry always takes the same number of steps (runs with a fixed step set it:
+// a capture of the boot then repeats frame for frame).
+extern bool FR_queue_waits;
 
 void FR_init_queue();
 

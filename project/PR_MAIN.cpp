@@ -107,6 +107,7 @@ int PR_main(int argc, char** argv)
 
     log("[PROJECT] Initializing load queue");
     FR_init_queue();
+    FR_queue_waits = FR_options.fixed_step;
     log("[PROJECT] Load queue initialized");
 
     log("[PROJECT] Loading project graphics");

@@ -92,4 +92,12 @@ check "missing archive exits non-zero (got $rc)" test "$rc" -ne 0 -a "$rc" -ne 1
 check "missing archive is named on stderr" grep -q "stacker.sll" <<<"$err"
 check "missing archive is logged" grep -q "^\[ ERROR \] : Cannot open the asset archive stacker.sll" "$d/__LOG.txt"
 
+# 6. A capture is repeatable: the same seed gives the same frames, loading included.
+for run in a b; do
+    d=$(fresh_dir "repeat_$run")
+    (cd "$d" && timeout 120 "$BIN" --windowed --seed 3 --capture shots --every 40 --frames 520 >/dev/null 2>&1)
+done
+check "two captures with the same seed are byte-identical" \
+    bash -c "ls '$work/repeat_a/shots' | wc -l | grep -qx 13 && diff -r '$work/repeat_a/shots' '$work/repeat_b/shots' >/dev/null"
+
 exit $fail
