@@ -10,16 +10,6 @@
 
 namespace {
 
-Font entry_font(int entry)
-{
-    const std::vector<unsigned char> bytes = archive_entry(entry);
-    if (bytes.empty()) return Font{};
-    Image sheet = LoadImageFromMemory(".png", bytes.data(), static_cast<int>(bytes.size()));
-    Font font = LoadFontFromImage(sheet, MAGENTA, 32);
-    UnloadImage(sheet);
-    return font;
-}
-
 class CaptionPicture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -29,20 +19,11 @@ protected:
             PR_init_shaders();
             PR_load_render_targets();
         }
-        font_9 = entry_font(STACK_F_TV_01);
-        font_10 = entry_font(STACK_F_TV_02);
+        font_9 = gfx_entry_font(STACK_F_TV_01);
+        font_10 = gfx_entry_font(STACK_F_TV_02);
         ASSERT_EQ(font_9.baseSize, 24);
         ASSERT_EQ(font_10.baseSize, 24);
-        PR_flags.demo_stage = 0;
-        PR_flags.use_crt = 0;
-        PR_flags.scene_flip = -1;
-        PR_flags.v_hold = -1;
-        PR_flags.h_hold = -1;
-        PR_flags.force_fade = 0.0f;
-        PR_flags.show_channel = -1;
-        FR_flags.quake_duration = 0;
-        demo_vars.smash_insanity = 0.0f;
-        snapshot_timer[1] = timer_struct{};
+        gfx_quiet_picture();
         PR_init_embers();
         PR_init_captions();
     }

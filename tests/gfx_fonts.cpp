@@ -15,19 +15,12 @@ namespace {
 
 constexpr int FIRST = 32, COUNT = 95;
 
-Image entry_image(int entry)
-{
-    const std::vector<unsigned char> bytes = archive_entry(entry);
-    if (bytes.empty()) return Image{};
-    return LoadImageFromMemory(".png", bytes.data(), static_cast<int>(bytes.size()));
-}
-
 // A font entry loaded the way the show loads it.
 struct LoadedFont {
     Font font{};
     explicit LoadedFont(int entry)
     {
-        Image image = entry_image(entry);
+        Image image = gfx_entry_image(entry);
         if (image.data) font = LoadFontFromImage(image, MAGENTA, FIRST);
         UnloadImage(image);
     }
@@ -145,7 +138,7 @@ TEST(FontSheets, ZorblaxIconsAndPips)
 // at x = 6 (c - 32) + 1 .. + 5, y = 1 .. 5.
 TEST(LetterImages, TelevisionLettersLayout)
 {
-    Image im = entry_image(STACK_5X_TV);
+    Image im = gfx_entry_image(STACK_5X_TV);
     ASSERT_EQ(im.width, 571);
     ASSERT_EQ(im.height, 7);
     const auto is_key = [](Color c) { return c.r == 255 && c.g == 0 && c.b == 255 && c.a == 255; };
@@ -181,7 +174,7 @@ TEST(LetterImages, TelevisionLettersLayout)
 // of 16, the last column of each glyph blank.
 TEST(LetterImages, ScrollerLetterCells)
 {
-    Image im = entry_image(STACK_I_SCROLLY_FONT);
+    Image im = gfx_entry_image(STACK_I_SCROLLY_FONT);
     ASSERT_GE(im.width, 241);
     ASSERT_GE(im.height, 105);
     const auto cell_ink = [&](int c, int col) {

@@ -18,21 +18,6 @@ namespace {
 
 // --- archive entries for the drawings that need them ------------------------------
 
-Image entry_image(int index)
-{
-    const std::vector<unsigned char> bytes = archive_entry(index);
-    if (bytes.empty()) return Image{};
-    return LoadImageFromMemory(".png", bytes.data(), static_cast<int>(bytes.size()));
-}
-
-Texture2D entry_texture(int index)
-{
-    Image img = entry_image(index);
-    Texture2D t = LoadTextureFromImage(img);
-    UnloadImage(img);
-    return t;
-}
-
 // Shaders, targets and the few assets the pictures here draw, made once.
 void ensure_picture_ready()
 {
@@ -42,37 +27,16 @@ void ensure_picture_ready()
     PR_load_shaders();
     PR_init_shaders();
     PR_load_render_targets();
-    Image sheet = entry_image(STACK_5X_TV);
+    Image sheet = gfx_entry_image(STACK_5X_TV);
     font_3 = LoadFontFromImage(sheet, MAGENTA, 32);
     UnloadImage(sheet);
-    t_hand = entry_texture(STACK_T_HAND);
-    t_leaves = entry_texture(STACK_T_LEAVES);
-    t_load_narrow = entry_texture(STACK_T_LOAD_NARROW);
-    t_load_wide = entry_texture(STACK_T_LOAD_WIDE);
+    t_hand = gfx_entry_texture(STACK_T_HAND);
+    t_leaves = gfx_entry_texture(STACK_T_LEAVES);
+    t_load_narrow = gfx_entry_texture(STACK_T_LOAD_NARROW);
+    t_load_wide = gfx_entry_texture(STACK_T_LOAD_WIDE);
     FR_flags.delta = 0.0f;
     seconds = 0.0f;
     PR_update_shaders();
-}
-
-// Every test starts from an empty stage without passes, rolls or overlays.
-void quiet_picture()
-{
-    PR_flags.demo_stage = 0;
-    PR_flags.use_crt = 0;
-    PR_flags.scene_flip = -1;
-    PR_flags.v_hold = -1;
-    PR_flags.h_hold = -1;
-    PR_flags.force_fade = 0.0f;
-    PR_flags.force_color = BLANK;
-    PR_flags.show_channel = -1;
-    PR_flags.show_channel_delay = 0;
-    FR_flags.quake_duration = 0;
-    FR_flags.quake_magnitude = 0;
-    demo_vars.smash_insanity = 0.0f;
-    snapshot_timer[1] = timer_struct{};
-    timer[13].acc = 0;
-    timer[14].acc = 0;
-    timer[63].acc = 0;
 }
 
 void save_shot(const Image& shot, const char* name)
@@ -155,9 +119,9 @@ protected:
     void SetUp() override
     {
         ensure_picture_ready();
-        quiet_picture();
+        gfx_quiet_picture();
     }
-    void TearDown() override { quiet_picture(); }
+    void TearDown() override { gfx_quiet_picture(); }
 };
 
 // --- frame composition ---------------------------------------------------------------

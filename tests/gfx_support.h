@@ -10,3 +10,13 @@
 Image gfx_read_screen();
 // Pixel of an image, with bounds checked.
 Color gfx_pixel(const Image& image, int x, int y);
+
+// An archive entry decoded as the show decodes it: a picture, a texture, or a
+// bitmap-font sheet; empty when the entry cannot be read.
+Image gfx_entry_image(int entry);
+Texture2D gfx_entry_texture(int entry);
+Font gfx_entry_font(int entry);
+
+// The quiet state every picture test starts from: an empty stage without
+// passes, rolls, shake, fades or overlays.
+void gfx_quiet_picture();

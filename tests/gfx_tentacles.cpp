@@ -13,16 +13,6 @@ namespace {
 
 constexpr int W = 640, H = 480;
 
-Texture2D entry_texture(int index)
-{
-    const std::vector<unsigned char> bytes = archive_entry(index);
-    if (bytes.empty()) return Texture2D{};
-    Image img = LoadImageFromMemory(".png", bytes.data(), static_cast<int>(bytes.size()));
-    Texture2D t = LoadTextureFromImage(img);
-    UnloadImage(img);
-    return t;
-}
-
 class TentacleDraw : public ::testing::Test {
 protected:
     void SetUp() override
@@ -130,9 +120,9 @@ TEST_F(TentacleDraw, OutlineUnderTheDiscsAndSuckersOnTop)
 
 TEST_F(TentacleDraw, TexturedCallbacksDrawTheDiscSprites)
 {
-    t_segment = entry_texture(STACK_T_SEGMENT);
-    t_border = entry_texture(STACK_T_BORDER);
-    t_sucker = entry_texture(STACK_T_SUCKER);
+    t_segment = gfx_entry_texture(STACK_T_SEGMENT);
+    t_border = gfx_entry_texture(STACK_T_BORDER);
+    t_sucker = gfx_entry_texture(STACK_T_SUCKER);
     ASSERT_GT(t_segment.width, 0);
     t->custom_arm_draw = draw_arm;
     t->custom_border_draw = draw_border;

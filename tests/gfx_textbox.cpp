@@ -13,29 +13,6 @@
 
 namespace {
 
-Image entry_image(int index)
-{
-    const std::vector<unsigned char> bytes = archive_entry(index);
-    if (bytes.empty()) return Image{};
-    return LoadImageFromMemory(".png", bytes.data(), static_cast<int>(bytes.size()));
-}
-
-Texture2D entry_texture(int index)
-{
-    Image img = entry_image(index);
-    Texture2D t = LoadTextureFromImage(img);
-    UnloadImage(img);
-    return t;
-}
-
-Font entry_font(int index)
-{
-    Image sheet = entry_image(index);
-    Font f = LoadFontFromImage(sheet, MAGENTA, 32);
-    UnloadImage(sheet);
-    return f;
-}
-
 void ensure_ready()
 {
     static bool ready = false;
@@ -44,9 +21,9 @@ void ensure_ready()
     PR_load_shaders();
     PR_init_shaders();
     PR_load_render_targets();
-    font_3 = entry_font(STACK_5X_TV);
-    font_4 = entry_font(STACK_16X_45_ANGLE);
-    t_box_tex = entry_texture(STACK_T_BOX_TEX);
+    font_3 = gfx_entry_font(STACK_5X_TV);
+    font_4 = gfx_entry_font(STACK_16X_45_ANGLE);
+    t_box_tex = gfx_entry_texture(STACK_T_BOX_TEX);
     FR_flags.delta = 0.0f;
     PR_update_shaders();
 }
@@ -56,16 +33,7 @@ protected:
     void SetUp() override
     {
         ensure_ready();
-        PR_flags.demo_stage = 0;
-        PR_flags.use_crt = 0;
-        PR_flags.scene_flip = -1;
-        PR_flags.v_hold = -1;
-        PR_flags.h_hold = -1;
-        PR_flags.force_fade = 0.0f;
-        PR_flags.show_channel = -1;
-        FR_flags.quake_duration = 0;
-        demo_vars.smash_insanity = 0.0f;
-        snapshot_timer[1] = timer_struct{};
+        gfx_quiet_picture();
         PR_flags.show_config = -1;
         PR_flags.show_options = -1;
         PR_flags.option_value = 0;
