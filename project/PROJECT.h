@@ -92,6 +92,18 @@ struct PR_demo_struct {
     // Read by the text boxes' controls chart (PR_TEXTBOX); moved by the
     // fighting game's controls menu.
     int zorb_c_sel;          // controls chart shown: 0 arrow keys, 1 WASD keys, 2 gamepad
+
+    // ---- Opening stages (introduction .. test pattern) ----
+
+    // ---- End of the opening stages ----
+
+    // ---- Quiz show and creature stages ----
+
+    // ---- End of the quiz show and creature stages ----
+
+    // ---- Spawned props ----
+
+    // ---- End of the spawned props ----
 };
 
 extern PR_flags_struct PR_flags;
@@ -116,3 +128,5 @@ extern PR_demo_struct demo_vars;
 #include "PR_EJECTA.h"
 #include "PR_BIRBS.h"
 #include "PR_CAPTIONS.h"
+#include "PR_SPAWN.h"
+#include "PR_CHANNEL.h"

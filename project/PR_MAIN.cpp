@@ -332,7 +332,7 @@ void PR_logic_tick()
     check_ingame_general();
     PR_track_daylight();
     // In this order, as each exists:
-    // PR_check_channel_logic();
+    PR_check_channel_logic();
     PR_check_cues();
     // PR_check_people();
     PR_check_embers();

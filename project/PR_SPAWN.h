@@ -1,0 +1,33 @@
+// Spawners: every actor a scene or the fight needs is made here. Each one
+// reserves a slot through PR_spawn_actor, picks the sheet and cell, places the
+// actor and gives it the behaviours that move, fade and end it. Each returns
+// the slot it made (the last one for a spawner that makes several) or -1 when
+// the pool refused; a spawner that makes several stops at the first refusal.
+#pragma once
+
+#include "PROJECT.h"
+
+// Reserves and sets up an actor of the given type: sheet, cell size, position,
+// frame_x, type, id 1, team 3, active. -1 (logged) for a type below 1, a full
+// pool or a type without a sheet.
+int PR_spawn_actor(int type, int frame_x, float x, float y, float z);
+
+// Scene props.
+int PR_spawn_ring(float x, float y, float z, Color color);
+int PR_spawn_party_beam(int who);
+int PR_spawn_rocket();
+int PR_spawn_rocket_trail(int who);
+int PR_spawn_demon_glyph(float x, float y, float z, float scale);
+int PR_spawn_sweat(int p_slot);
+int PR_spawn_thumper(float x, float y, float z);
+int PR_spawn_kitty(float x, float y, float z);
+int PR_spawn_splash(float x, float y, float z);
+int PR_spawn_grit(float x, float y, float z);
+int PR_spawn_fremen(float x, float y, float z);
+int PR_spawn_tentacle_roll(int start, int quantity, float radius);
+int PR_spawn_kraken_arms();
+int PR_spawn_zorb_arm(int slot, float x, float y);
+void PR_spawn_background_squid(int slot, bool edge_only);
+int PR_spawn_birb(float x, float y, float z);
+int PR_spawn_pedestrian(float x, float y, float z);
+void PR_bump_actor_away_from_camera(int who, float distance);
