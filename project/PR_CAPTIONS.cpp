@@ -179,7 +179,7 @@ void PR_update_captions()
             l.exposed = std::min(l.e_timer / PR_CAPTION_TICKS_PER_CHAR, l.strlen);
             if (l.exposed != old) {
                 const Vector2 p = PR_locate_caption(i, old);
-                // PR_spawn_demon_glyph(p.x, p.y + 1064, 1000, l.scale): the glyph actor of the spawners.
+                PR_spawn_demon_glyph(p.x, p.y + 1064.0f, 1000.0f, static_cast<float>(l.scale));
                 throw_embers(p, l.scale);
             }
         }

@@ -1,6 +1,7 @@
 // Captions: the schedule of a line (sigils, pause, translation), the slide of
 // earlier lines, the hold before clearing, the limits of a caption cue.
 #include <cstring>
+#include <vector>
 
 #include "support.h"
 
@@ -34,6 +35,9 @@ protected:
         FR_flags.screen_w = 1280;
         FR_flags.screen_h = 720;
         FR_seed_rand(11);
+        // Each resolving character raises two glyph actors; start from an empty pool.
+        for (int i = 0; i < FR_MAX_ACTORS; ++i) FR_destroy_actor(i);
+        demo_vars.last_glyph = -1;
         PR_init_embers();
         PR_init_captions();
         PR_caption.enabled = false;
@@ -116,6 +120,30 @@ TEST_F(Captions, ScaleTwoLineThrowsTenEmbersPerCharacter)
         EXPECT_GE(e.pos.x, x0 - 60.0f - 2.0f);
         EXPECT_LE(e.pos.x, x0 + 60.0f);
     }
+}
+
+TEST_F(Captions, EachResolvingCharacterRaisesADemonGlyphOverItsHalo)
+{
+    const float scales[PR_CAPTION_MAX_LINES] = {2};
+    PR_set_caption(11, 1, scales);  // "ORLY?"
+    const Vector2 first = PR_locate_caption(0, 0);
+    ticks(15 + 3);  // the first character resolves
+    std::vector<int> glyphs;
+    for (int i = 0; i < FR_MAX_ACTORS; ++i)
+        if (actors[i].type == 666) glyphs.push_back(i);
+    ASSERT_EQ(glyphs.size(), 2u);
+    const FR_actor_struct& glyph = actors[glyphs[0]];
+    const FR_actor_struct& halo = actors[glyphs[1]];
+    EXPECT_EQ(glyph.pos.x, first.x);
+    EXPECT_EQ(glyph.pos.y, first.y + 1064.0f);
+    EXPECT_EQ(glyph.pos.z, 1000.0f);
+    EXPECT_FLOAT_EQ(glyph.scale, 2 * 0.25f);
+    EXPECT_EQ(halo.pos.y, first.y + 1063.0f);
+    EXPECT_FLOAT_EQ(halo.scale, 2 * 0.2f);
+    ticks(3 * 4);  // the other four characters
+    int raised = 0;
+    for (int i = 0; i < FR_MAX_ACTORS; ++i) raised += actors[i].type == 666 ? 1 : 0;
+    EXPECT_EQ(raised, 2 * 5);
 }
 
 TEST_F(Captions, SecondLineAppearsAfterThePauseAndTheFirstSlidesUpByItsHeight)
