@@ -41,9 +41,7 @@ int PR_check_ingame_behaviors(int who, int slot)
     case PR_BE_GRENADE_TOSS: PR_grenade_toss(who, slot); break;
     case PR_BE_FLICKER: a.blend = static_cast<float>(FR_quick_rand(50)) / 100.0f + 0.25f; break;
     case PR_BE_TRAIL:
-        if (a.blend >= 0.1f) {
-            // PR_spawn_rocket_trail(who);
-        }
+        if (a.blend >= 0.1f) PR_spawn_rocket_trail(who);
         break;
     default: break;
     }
