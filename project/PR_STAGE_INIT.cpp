@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -14,6 +15,12 @@ void fade_from(Color c)
 void fade_from_black()
 {
     fade_from(Color{0, 0, 0, 255});
+}
+
+// One refill of a music slot's stream outside the frame's own music step.
+void feed_music(int slot)
+{
+    if (FR_music_driver.update) FR_music_driver.update(slot, 0.0f);
 }
 
 // The scroller and the spiral draw their music's waveform through the tap.
@@ -48,6 +55,13 @@ void set_up_island()
     FR_set_timer(58, 600);  // the day cycle starts in the morning
     PR_flags.cycle = 0;
     for (int i = 0; i < PR_MAX_BIRBS; ++i) PR_init_birb(i);
+    // Ten actors orbiting the island, spread over 31.5 degrees of the circle.
+    for (int i = 0; i < 10; ++i) {
+        const int a = PR_spawn_actor(1, 5, 500.0f, 500.0f, 0.0f);
+        if (a < 0) continue;
+        actors[a].type = 5;
+        actors[a].v_angle = i * 3.5f + 270.0f;
+    }
     for (int i = 0; i < 128; ++i)
         stars[i] = Vector4{static_cast<float>(FR_quick_rand(3072)), static_cast<float>(FR_quick_rand(350)),
                            FR_quick_rand(40) / 100.0f + 0.1f, static_cast<float>(FR_quick_rand(360))};
@@ -103,12 +117,35 @@ void set_up_geometry()
     demo_vars.smash_sanity = 100.0f;  // the geometry's slow drift
 }
 
+// A 16 x 16 grid of trees, each row a little deeper than the last, their
+// yellow-green shifted tree by tree in hue and saturation.
+void plant_forest()
+{
+    const Vector3 base = ColorToHSV(Color{245, 255, 160, 255});
+    float depth = 0.0f;
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j) {
+            const int tree = PR_spawn_actor(10, 0, j * 20.0f - 160.0f + 500.0f, i * 20.0f - 160.0f + 500.0f,
+                                            425.0f - depth);
+            depth += 1.5f;
+            if (tree < 0) continue;
+            FR_actor_struct& t = actors[tree];
+            t.frame_x = FR_quick_rand(3);
+            t.waves[0][0] = i;
+            t.waves[0][1] = j;
+            t.scale = 1.0f;
+            const Vector2 shift = FR_advance(static_cast<float>(i * 5 + 2 * j), 0.5f);
+            t.tint = ColorFromHSV(base.x + shift.y * 100.0f, std::clamp(base.y + shift.x, 0.0f, 1.0f), base.z);
+        }
+}
+
 void set_up_forest()
 {
     PR_vertical_roll(0, 8);
     FR_start_music(8);
     camera.projection = CAMERA_ORTHOGRAPHIC;
     FR_flags.actor_cam_3D = true;
+    plant_forest();
 }
 
 void set_up_test_pattern()
@@ -188,6 +225,42 @@ void set_up_summoning()
     fade_from(Color{0, 82, 172, 255});  // from blue
     demo_vars.island_offset = 65.0f;
     demo_vars.dagon_horizon = 0.0f;
+
+    // Four white point lights round the circle's centre; a run without a
+    // window has no lighting program to register them in.
+    if (lighting.id != 0) {
+        const Vector3 at[4] = {{480, 1, 480}, {520, 1, 480}, {480, 1, 520}, {520, 1, 520}};
+        for (int i = 0; i < 4; ++i) lights[i] = CreateLight(LIGHT_POINT, at[i], Vector3{0, 0, 0}, WHITE, lighting);
+    }
+
+    // Six rings of 32 tentacles round the circle, and the kraken's four arms.
+    // Making them takes long enough to starve the tunnel's music, which keeps
+    // playing here: it is fed in between.
+    const struct {
+        int start;
+        float radius;
+    } rolls[6] = {{0, 25}, {32, 40}, {64, 52}, {96, 64}, {128, 78}, {160, 90}};
+    for (int r = 0; r < 6; ++r) {
+        PR_spawn_tentacle_roll(rolls[r].start, 32, rolls[r].radius);
+        if (r == 2) feed_music(12);
+    }
+    PR_spawn_kraken_arms();
+    feed_music(12);
+    if (tentacles[0] != nullptr) tentacles[0]->i_data[7] = 42;
+
+    // The god, sunk in the sea.
+    demo_vars.dagon = PR_spawn_actor(14, 0, 500.0f, 500.0f, 0.0f);
+    if (demo_vars.dagon >= 0) {
+        FR_actor_struct& g = actors[demo_vars.dagon];
+        g.tint = Color{188, 200, 80, 255};
+        g.scale = 0.5f;
+        g.scalable = true;
+        g.sunken = 200.0f;
+        g.shader[0] = 2;
+        const float waves[6] = {40, 0, 50, 0, 1, 0};
+        for (int i = 0; i < 6; ++i) g.s_vars[i] = waves[i];
+    }
+    for (int i = 0; i < 24; ++i) PR_spawn_background_squid(i, false);
     PR_track_dagon_squid();
 }
 

@@ -46,9 +46,10 @@ TEST_F(StageFixture, TheShowPlaysItsStagesInOrderWithTheScriptsJumps)
         EXPECT_LT(timer[s.reset_timer].acc, 1234) << "the entry resets timer " << s.reset_timer;
         int active = 0;
         for (int i = 0; i < FR_MAX_ACTORS; ++i) active += actors[i].active ? 1 : 0;
-        if (s.entered != 13) {
-            EXPECT_EQ(active, 1) << "only the puppet";
-        }
+        // Besides the puppet: the island's ten orbiters, the forest's 256
+        // trees, the summoning's god and its 6 x 32 tentacle anchors.
+        const int spawned = s.entered == 3 ? 10 : s.entered == 8 ? 256 : s.entered == 13 ? 1 + 6 * 32 : 0;
+        EXPECT_EQ(active, 1 + spawned);
         EXPECT_EQ(PR_flags.show_options, -1);
         EXPECT_EQ(PR_flags.option_value, 42);
         EXPECT_EQ(PR_flags.show_config, -1);
