@@ -68,7 +68,7 @@ struct PR_demo_struct {
     int load_sel;            // highlighted load-menu button, 1..4, 0 = none
     // Reset at every stage change (PR_start_new_game), moved by the stage
     // scripts, read by the renderers.
-    int last_glyph;          // actor slot of the last demonic glyph, -1 = none
+    int last_glyph;          // glyph cell (frame_x) of the last demon glyph, -1 = none
     int island_radio, island_e_werk;  // actor slots on the island, -1 = none
     int island_counter;
     float island_horizon, island_offset, island_tilt, island_zoom;
