@@ -1,0 +1,472 @@
+#include <cmath>
+#include <cstdio>
+
+#include "PROJECT.h"
+
+namespace {
+
+// Sheet and cell size of every actor type PR_spawn_actor knows.
+struct actor_sheet {
+    int type;
+    Texture2D* tex;
+    int w, h;
+};
+
+const actor_sheet sheets[] = {
+    {1, &t_32x, 32, 32},          // default type of FR_create_actor
+    {2, &t_64x, 64, 64},          // scene props
+    {3, &t_64x, 8, 8},            // exploding letters
+    {6, &t_32x, 32, 32},          // bird
+    {7, &t_16x, 16, 16},          // pedestrian
+    {8, &t_geo_vbar, 16, 128},    // party beam
+    {10, &t_trees, 128, 128},     // forest trees
+    {14, &t_dagon, 128, 256},     // the sea god
+    {15, &t_32x, 32, 32},         // sweat drop
+    {31, &t_16x, 16, 16},         // fremen
+    {32, &t_16x, 16, 16},         // kitty
+    {33, &t_16x, 16, 16},         // splash, grit
+    {34, &t_16x, 16, 16},         // thumper
+    {42, &t_32x, 32, 32},         // fighter, afterimage
+    {43, &t_16x, 16, 16},         // shield
+    {44, &t_star, 64, 64},        // stun stars, sparks, slam shower
+    {45, &t_32x, 32, 32},         // bullet
+    {46, &t_64x, 64, 64},         // death-shower shafts, hit flash
+    {47, &t_32x, 32, 32},         // grenade
+    {48, &t_32x, 32, 32},         // running trail
+    {50, &t_16x, 1, 1},           // ring
+    {69, &t_16x, 16, 16},         // tentacle anchor
+    {88, &t_star, 64, 64},        // rocket
+    {89, &t_smoke, 32, 32},       // smoke
+    {666, &t_64x, 64, 64},        // overlay glyphs
+};
+
+const actor_sheet* sheet_of(int type)
+{
+    for (const actor_sheet& s : sheets)
+        if (s.type == type) return &s;
+    return nullptr;
+}
+
+constexpr Color spark_orange = {255, 161, 0, 255};
+constexpr Color smoke_grey = {111, 111, 111, 255};
+
+void reserve_failed(const char* name)
+{
+    log("[ ERROR ] : Couldn't reserve an actor slot when spawning %s", name);
+}
+
+// PR_spawn_actor with the spawner's own line when the pool refuses.
+int spawn_named(int type, int frame_x, float x, float y, float z, const char* name)
+{
+    const int slot = PR_spawn_actor(type, frame_x, x, y, z);
+    if (slot < 0) reserve_failed(name);
+    return slot;
+}
+
+void set_shader_values(int slot, const float (&values)[6])
+{
+    FR_actor_struct& a = actors[slot];
+    a.shader[0] = 2;  // the wave shader
+    for (int i = 0; i < 6; ++i) a.s_vars[i] = values[i];
+}
+
+constexpr float spark_values[6] = {10, 10, 20, 20, 8, 8};
+constexpr float smoke_values[6] = {15, 15, 40, 40, 8, 8};
+
+// Shared by the tentacle spawners: the textured discs, outline and suckers.
+void textured_hooks(ARM_tentacle* t)
+{
+    t->custom_arm_draw = draw_arm;
+    t->custom_border_draw = draw_border;
+    t->custom_sucker_draw = draw_sucker;
+}
+
+// The quiet, slowly whipping arm of the kraken and of the game's logo.
+void slow_whip(ARM_tentacle* t)
+{
+    t->max_pop = 1.2f;
+    t->whip = 0.184f;
+    t->whip_start = 25.0f;
+    t->whip_end = 100.0f;
+    t->curl = 0.2f;
+    t->curl_start = 75.0f;
+    t->curl_end = 100.0f;
+    t->min_stretch = 40.0f;
+    t->sucker_diameter_s = 8.0f;
+    t->sucker_diameter_e = 4.0f;
+    t->frequency_a = 0.467f;
+    t->frequency_b = 0.567f;
+    t->suckered = false;
+    t->bordered = false;
+}
+
+// Where the quiz show's set-up seats its people (contestants 0..2, host 3);
+// their resting x never changes while they can sweat.
+constexpr float person_seat_x[4] = {60.0f, 450.0f, 828.0f, 828.0f};
+
+}  // namespace
+
+int PR_spawn_actor(int type, int frame_x, float x, float y, float z)
+{
+    if (type < 1) {
+        log("[ ERROR ] : Type OOB in call to %s. Type = %d", "PR_spawn_actor", type);
+        return -1;
+    }
+    const int slot = FR_create_actor();
+    if (slot < 0) {
+        log("[ ERROR ] : Couldn't reserve an actor slot when spawning");
+        return -1;
+    }
+    const actor_sheet* sheet = sheet_of(type);
+    if (sheet == nullptr) {
+        log("Unrecognized actor type during spawn. Type = %d", type);
+        FR_destroy_actor(slot);  // back to a free slot
+        return -1;
+    }
+    FR_actor_struct& a = actors[slot];
+    a.tex = *sheet->tex;
+    a.w = sheet->w;
+    a.h = sheet->h;
+    FR_move_actor_v(slot, x, y, z);
+    a.frame_x = frame_x;
+    a.frame_y = 0;
+    a.type = type;
+    a.id = 1;
+    a.team = 3;
+    a.active = true;
+    return slot;
+}
+
+int PR_spawn_ring(float x, float y, float z, Color color)
+{
+    const int slot = spawn_named(50, 0, x, y, z, "ring");
+    if (slot < 0) return -1;
+    FR_actor_struct& a = actors[slot];
+    a.tint = color;
+    a.mode = 2;
+    a.w = 10;  // the band's thickness
+    a.scale = 5.0f;
+    FR_set_dscale(slot, 0, BE_VAR_SCALE, 5.0f, 100.0f, 0.0f, 0.01f);
+    FR_set_fade(slot, -0.01f, true);
+    return slot;
+}
+
+int PR_spawn_party_beam(int who)
+{
+    if (!FR_check_object(who, "PR_spawn_party_beam")) return -1;
+    const Vector3 at = actors[who].pos;
+    const float hue = FR_quick_rand_f(360.0f);
+    const float push[2] = {10.0f, 15.0f};
+    int slot = -1;
+    for (int beam = 0; beam < 2; ++beam) {
+        slot = PR_spawn_actor(8, 0, at.x, at.y, at.z + 3.0f);
+        if (slot < 0) return -1;
+        PR_bump_actor_away_from_camera(slot, push[beam]);
+        FR_actor_struct& a = actors[slot];
+        a.tint = ColorFromHSV(hue, 1.0f, 1.0f);
+        a.scale = 0.5f;
+        if (beam == 0) {
+            a.mode = 2;
+            a.scale = 0.65f;
+        }
+        a.origin_y = 64;
+        FR_set_rotation(slot, FR_quick_rand(2) == 0 ? 0.35f : -0.35f);
+        FR_set_scale(slot, 0.006f, false);
+        FR_set_fade(slot, -0.005f, true);
+    }
+    return slot;
+}
+
+int PR_spawn_rocket()
+{
+    const float x = static_cast<float>(FR_quick_rand(1800) - 2200);
+    const int slot = spawn_named(88, 0, x, 0.0f, 400.0f, "rocket");
+    if (slot < 0) return -1;
+    FR_actor_struct& a = actors[slot];
+    a.scale = 0.5f;
+    a.tint = Color{253, 249, 0, 255};
+    a.mode = 2;
+    a.capture_by_GUI = 1;
+    FR_set_rotation(slot, 8.0f);
+    FR_set_path(slot, 0.5f, 0.0f, -0.2f, 6.0f + FR_quick_rand_f(2.0f));
+    // Its smoke: a trail puff every third tick.
+    const int b = BE_get_free_behavior(slot);
+    if (b >= 0) {
+        a.behavior[b] = PR_BE_TRAIL;
+        a.b_delay_max[b] = 2;
+        a.b_delay_cur[b] = 0;
+    }
+    return slot;
+}
+
+int PR_spawn_rocket_trail(int who)
+{
+    if (!FR_check_object(who, "PR_spawn_rocket_trail")) return -1;
+    const Vector3 at = actors[who].pos;
+    const int slot = spawn_named(89, 0, at.x, at.y - 1.0f, at.z + 24.0f, "rocket");
+    if (slot < 0) return -1;
+    FR_set_path(slot, -0.4f - FR_quick_rand_f(0.2f), 0.0f, 0.3f + FR_quick_rand_f(0.2f), 3.0f);
+    FR_actor_struct& a = actors[slot];
+    a.scale = 0.5f;
+    a.capture_by_GUI = 1;
+    a.tint = smoke_grey;
+    FR_set_fade(slot, -0.001f, true);
+    FR_set_scale(slot, -0.001f, true);
+    for (int i = 0; i < 6; ++i) a.s_vars[i] = smoke_values[i];
+    return slot;
+}
+
+int PR_spawn_demon_glyph(float x, float y, float z, float scale)
+{
+    // Seven glyph cells; never the one shown last.
+    int cell = FR_quick_rand(7);
+    while (cell == demo_vars.last_glyph) cell = FR_quick_rand(7);
+
+    const struct {
+        int frame_x;
+        float dy, dz, scale, growth, rise;
+    } parts[2] = {
+        {cell, 0.0f, 0.0f, 0.25f, 0.007f, 0.25f},  // the glyph
+        {-1, -1.0f, -1.0f, 0.2f, 0.006f, 0.2f},    // its halo, a cell drawn below
+    };
+    int slot = -1;
+    for (int p = 0; p < 2; ++p) {
+        const int frame_x = parts[p].frame_x >= 0 ? parts[p].frame_x : FR_quick_rand(4);
+        slot = spawn_named(666, frame_x, x, y + parts[p].dy, z + parts[p].dz, "demon glyph");
+        if (slot < 0) return -1;
+        if (p == 0) demo_vars.last_glyph = cell;
+        FR_actor_struct& a = actors[slot];
+        a.frame_y = 1;
+        a.scale = scale * parts[p].scale;
+        a.tint = FR_grab_gradient(spark_orange, WHITE, 0.0f, FR_quick_rand_f(0.8f));
+        FR_set_fade(slot, -0.01f, true);
+        FR_set_rotation(slot, FR_quick_rand_f(4.0f) - 2.0f);
+        FR_set_scale(slot, parts[p].growth, false);
+        FR_set_path(slot, 0.0f, 0.0f, parts[p].rise, 1.0f);
+        set_shader_values(slot, spark_values);
+    }
+    return slot;
+}
+
+int PR_spawn_sweat(int p_slot)
+{
+    if (p_slot < 0 || p_slot > 3) {
+        log("[ ERROR } : person OOB in call to %s. Slot = %d", "PR_spawn_sweat", p_slot);
+        return -1;
+    }
+    const float x = 128.0f + person_seat_x[p_slot] + FR_quick_rand_f(100.0f);
+    const float y = 160.0f + FR_quick_rand_f(100.0f);
+    const int slot = PR_spawn_actor(15, 9, x, y, 0.0f);
+    if (slot < 0) return -1;
+    actors[slot].scale = 1.25f;
+    FR_set_fade(slot, -0.01f, true);
+    FR_set_rise(slot, -1.0f, 9999);
+    return slot;
+}
+
+int PR_spawn_thumper(float x, float y, float z)
+{
+    const int frame = spawn_named(34, 4, x, y, z, "thumper");
+    if (frame < 0) return -1;
+    actors[frame].projection = 1;
+    const int core = spawn_named(34, 5, x, y, z + 1.0f, "thumper");
+    if (core < 0) return -1;
+    actors[core].projection = 1;
+    actors[core].pos.y = 4.0f;
+    FR_set_float(core, 4.0f, 5.0f, 0, 1);
+    return core;
+}
+
+int PR_spawn_kitty(float x, float y, float z)
+{
+    const int slot = spawn_named(32, 0, x, y, z, "kitty");
+    if (slot < 0) return -1;
+    FR_actor_struct& a = actors[slot];
+    a.frame_y = 2;
+    a.projection = 1;
+    const int b = FR_set_animator(slot, 0, 0);
+    FR_store_anim(slot, 0, 1, 4, 0, 2, 6, 1, 2, 6, 2, 2, 6, 3, 2, 6);
+    if (b >= 0) a.b_vars[b][2] = static_cast<float>(FR_quick_rand(4));  // cats don't step in time
+    a.facing = 2;
+    a.actions = FR_quick_rand(100);
+    return slot;
+}
+
+namespace {
+
+int spawn_sand(float x, float y, float z, int projection, float fade)
+{
+    const int slot = spawn_named(33, 7, x, y, z, "splash");
+    if (slot < 0) return -1;
+    FR_actor_struct& a = actors[slot];
+    a.scale_mod = 1.0f;
+    a.projection = projection;
+    a.sunken = 16.0f;
+    FR_set_sink(slot, -1.0f, 16);  // rises out of the ground
+    FR_set_fade(slot, fade, true);
+    return slot;
+}
+
+}  // namespace
+
+int PR_spawn_splash(float x, float y, float z)
+{
+    return spawn_sand(x, y, z, 1, -0.02f);
+}
+
+int PR_spawn_grit(float x, float y, float z)
+{
+    return spawn_sand(x, y, z, 0, -0.01f);
+}
+
+int PR_spawn_fremen(float x, float y, float z)
+{
+    const int slot = FR_create_actor();
+    if (slot < 0) {
+        reserve_failed("fremen");
+        return -1;
+    }
+    FR_actor_struct& a = actors[slot];
+    a.tex = t_16x;
+    a.w = 16;
+    a.h = 16;
+    FR_move_actor_v(slot, x, y, z);
+    a.type = 31;
+    a.id = 1;
+    a.team = 3;
+    a.frame_x = 3;
+    a.projection = 1;
+    a.active = true;
+    return slot;
+}
+
+int PR_spawn_tentacle_roll(int start, int quantity, float radius)
+{
+    int slot = -1;
+    for (int i = 0; i < quantity; ++i) {
+        const float angle = 360.0f * static_cast<float>(i) / static_cast<float>(quantity);
+        const float dx = radius * std::sin(angle * DEG2RAD);
+        const float dy = -radius * std::cos(angle * DEG2RAD);
+        slot = PR_spawn_actor(69, 0, 500.0f + dx, 500.0f + dy, 0.0f);
+        if (slot < 0) return -1;
+        actors[slot].id = start + i;
+        actors[slot].scale = 1.0f;
+
+        if (PR_new_tentacle(start + i, dx, dy, 0.0f) < 0) {
+            printf("*** FAILED ***\n");
+            continue;
+        }
+        ARM_tentacle* t = tentacles[start + i];
+        textured_hooks(t);
+        t->min_stretch = 40.0f;
+        t->length = 280.0f + static_cast<float>(FR_quick_rand(450));
+        t->max_stretch = 4.5f * t->length;
+        t->curl = static_cast<float>(FR_quick_rand(400)) / 100.0f - 2.0f;
+        t->segments = 50;
+        t->curl_start = 30.0f + static_cast<float>(FR_quick_rand(5000)) / 100.0f;
+        t->arm_diameter_s *= 1.75f;
+        t->arm_diameter_e *= 1.5f;
+        t->sucker_diameter_s *= 1.75f;
+        t->sucker_diameter_e *= 1.5f;
+        t->arm_color = ColorFromHSV(270.0f + static_cast<float>(FR_quick_rand(50)), 1.0f, 1.0f);
+        t->i_data[0] = slot;
+        t->f_data[0] = t->arm_angle;
+        t->f_data[1] = t->length;
+        t->f_data[2] = t->curl;
+    }
+    return slot;
+}
+
+int PR_spawn_kraken_arms()
+{
+    constexpr int first = PR_MAX_TENTACLES - 4;
+    int made = -1;
+    bool failed = false;
+    for (int k = 0; k < 4; ++k) {
+        const int slot = first + k;
+        if (PR_new_tentacle(slot, 320.0f, 128.0f + 10.0f * k, 270.0f) < 0) {
+            printf("*** FAILED ***\n");
+            failed = true;
+            continue;
+        }
+        ARM_tentacle* t = tentacles[slot];
+        textured_hooks(t);
+        slow_whip(t);
+        t->length = 250.0f + FR_quick_rand_f(50.0f);
+        t->max_stretch = 4.5f * t->length;
+        t->arm_diameter_s = 7.0f;
+        t->arm_diameter_e = 4.0f;
+        t->segments = 60;
+        t->arm_color = WHITE;
+        made = slot;
+    }
+    return failed ? -1 : made;
+}
+
+int PR_spawn_zorb_arm(int slot, float x, float y)
+{
+    const float mid_x = FR_flags.screen_w / 2.0f;
+    const float third_y = FR_flags.screen_h / 3.0f;
+    const float at_x = mid_x - 360.0f + 3.0f * x;
+    const float at_y = third_y + 3.0f * y;
+    const float angle = FR_2d_angle_360_f(mid_x, third_y + 72.0f, at_x, at_y);
+    if (PR_new_tentacle(slot, at_x, at_y, angle) < 0) {
+        printf("*** FAILED ***\n");
+        return -1;
+    }
+    ARM_tentacle* t = tentacles[slot];
+    textured_hooks(t);
+    slow_whip(t);
+    t->segments = 32;
+    t->max_stretch = 360.0f;
+    t->length = 80.0f;
+    t->arm_diameter_s = 16.0f;
+    t->arm_diameter_e = 8.0f;
+    t->arm_color = Color{100, 0, 170, 255};
+    t->f_data[0] = at_y;  // its resting height; the logo rises from it
+    return slot;
+}
+
+void PR_spawn_background_squid(int slot, bool /*edge_only*/)
+{
+    if (slot < 0 || slot >= 24) {
+        log("[ ERROR ] : Slot OOB in call to %s. Slot = %d", "PR_spawn_background_squid", slot);
+        return;
+    }
+    float* squid = demo_vars.dagon_squid[slot];
+    squid[0] = FR_quick_rand_f(static_cast<float>(FR_flags.screen_w));
+    squid[1] = FR_quick_rand_f(200.0f);
+    squid[2] = 0.05f + FR_quick_rand_f(0.6f);
+    if (FR_quick_rand(100) % 2 == 1) squid[2] = -squid[2];
+}
+
+int PR_spawn_birb(float /*x*/, float /*y*/, float /*z*/)
+{
+    const float x = 470.0f + static_cast<float>(FR_quick_rand(6000)) / 100.0f;
+    const float y = 470.0f + static_cast<float>(FR_quick_rand(6000)) / 100.0f;
+    const int slot = PR_spawn_actor(6, 46, x, y, 0.0f);
+    if (slot < 0) return -1;
+    actors[slot].scale = 0.75f;
+    FR_set_animator(slot, 0, 0);
+    FR_store_anim(slot, 0, 1, 6, 46, 0, 4, 47, 0, 4, 48, 0, 4, 49, 0, 4, 48, 0, 4, 47, 0, 4);
+    FR_set_path(slot, 0.25f, 0.0f, 0.0f, 1.0f);
+    return slot;
+}
+
+int PR_spawn_pedestrian(float x, float y, float z)
+{
+    const int slot = PR_spawn_actor(7, 1, x, y, z);
+    if (slot < 0) return -1;
+    actors[slot].scale = 1.0f;
+    FR_set_animator(slot, 0, 0);
+    FR_store_anim(slot, 0, 1, 2, 1, 0, 16, 2, 0, 16);
+    if (FR_quick_rand(2) == 1) actors[slot].facing = 2;
+    return slot;
+}
+
+void PR_bump_actor_away_from_camera(int who, float distance)
+{
+    if (!FR_check_object(who, "PR_bump_actor_away_from_camera")) return;
+    actors[who].pos.x += std::sin(ANGLE.x) * distance * 0.0174532930f;
+    actors[who].pos.y -= std::cos(ANGLE.x) * distance * 0.0174532930f;
+}
