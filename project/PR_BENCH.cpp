@@ -11,6 +11,8 @@
 namespace {
 constexpr int WARM_UP_FRAMES = 5;
 constexpr int MEASURED_FRAMES = 40;
+constexpr int STAGE_WARM_UP_FRAMES = 10;
+constexpr int STAGE_FRAMES = 300;
 
 struct BenchCase {
     const char* name;
@@ -69,6 +71,20 @@ void boot_static()
     timer[35].acc = 500;
 }
 
+// One frame of the empty CRT picture, timed to the GPU's finish.
+double time_empty_crt_frame()
+{
+    quiet();
+    with_crt();
+    const auto t0 = std::chrono::steady_clock::now();
+    PR_compose_frame();
+    rlDrawRenderBatchActive();
+    glFinish();
+    const auto t1 = std::chrono::steady_clock::now();
+    FR_end_frame();
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
 double percentile(std::vector<double> v, double p)
 {
     std::sort(v.begin(), v.end());
@@ -119,5 +135,68 @@ int PR_run_bench()
         fflush(stdout);
     }
     quiet();
+    return 0;
+}
+
+int PR_run_stage_bench(int stage)
+{
+    // The empty CRT frame first, the baseline every channel is compared with.
+    std::vector<double> empty;
+    for (int f = 0; f < WARM_UP_FRAMES + MEASURED_FRAMES; ++f) {
+        const double ms = time_empty_crt_frame();
+        if (f >= WARM_UP_FRAMES) empty.push_back(ms);
+    }
+    const double baseline = percentile(empty, 0.5);
+
+    // Then the stage from its entry, as the show plays it: every frame is one
+    // 60th of a second of show time, its logic ticks and its drawing timed
+    // apart (the buffer swap is not counted).
+    quiet();
+    PR_jump_to_stage(stage);
+    std::vector<double> logic, drawing, total;
+    for (int f = 0; f < STAGE_WARM_UP_FRAMES + STAGE_FRAMES && PR_flags.demo_stage == stage; ++f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        FR_flags.global_speed = 1.0f;
+        FR_map_vpads();
+        FR_update_timers();
+        FR_music_handler();
+        PR_sync_audio_tap();
+        PR_check_delta_updates_by(1.0f / 60.0f);
+        FR_take_snapshot();
+        const auto t1 = std::chrono::steady_clock::now();
+        PR_compose_frame();
+        rlDrawRenderBatchActive();
+        glFinish();
+        const auto t2 = std::chrono::steady_clock::now();
+        FR_end_frame();
+        if (f < STAGE_WARM_UP_FRAMES) continue;
+        logic.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        drawing.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        total.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+    }
+
+    printf("Stage %d at %dx%d: %zu frames from its entry (after %d warm-up frames)\n", stage, FR_flags.OS_w,
+           FR_flags.OS_h, total.size(), STAGE_WARM_UP_FRAMES);
+    printf("(drawing until the GPU is done; the buffer swap is not counted)\n");
+    printf("%-28s %10s %10s %8s\n", "case", "median ms", "p95 ms", "ratio");
+    const auto row = [&](const char* name, const std::vector<double>& ms) {
+        if (ms.empty()) {
+            printf("%-28s %10s %10s %8s\n", name, "-", "-", "-");
+            return;
+        }
+        const double median = percentile(ms, 0.5);
+        printf("%-28s %10.2f %10.2f %7.2fx\n", name, median, percentile(ms, 0.95),
+               baseline > 0.0 ? median / baseline : 0.0);
+    };
+    row("empty frame, CRT", empty);
+    char name[40];
+    snprintf(name, sizeof name, "stage %d, logic", stage);
+    row(name, logic);
+    snprintf(name, sizeof name, "stage %d, drawing", stage);
+    row(name, drawing);
+    snprintf(name, sizeof name, "stage %d, whole frame", stage);
+    row(name, total);
+    if (PR_flags.demo_stage != stage) printf("(the stage ended after %zu frames)\n", total.size() + STAGE_WARM_UP_FRAMES);
+    fflush(stdout);
     return 0;
 }

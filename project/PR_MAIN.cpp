@@ -28,6 +28,7 @@ const char* PR_usage_text()
            "  --frames N        end normally after N frames\n"
            "  --stage N         after the boot, start the show at stage N (1..16)\n"
            "  --bench           print what a frame costs to draw, per picture pass, and exit\n"
+           "  --bench --stage N the same for stage N over its first 300 frames\n"
            "  --help            this text\n"
            "\n"
            "Controls:\n"
@@ -148,7 +149,7 @@ int PR_main(int argc, char** argv)
 
     PR_init_null_camera();
 
-    if (FR_options.bench) {
+    if (FR_options.bench && start_stage == 0) {
         PR_init_shaders();
         const int status = PR_run_bench();
         CloseWindow();
@@ -256,6 +257,12 @@ int PR_main_loop()
     }
     PR_flags.force_fade = 0.0f;
     // Stage 1, or 16 for the game alone; --stage N enters N as the show's own jumps do.
+    if (FR_options.bench) {
+        // --bench --stage N: the stage's frame cost instead of the show.
+        const int status = PR_run_stage_bench(start_stage);
+        CloseWindow();
+        return status;
+    }
     if (start_stage > 0 && !PR_flags.GAME_ONLY) PR_jump_to_stage(start_stage);
     else PR_next_stage();
 

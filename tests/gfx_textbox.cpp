@@ -170,6 +170,40 @@ TEST_F(TvMenus, OptionBarStaysEnglishAndAnIndexAboveTenHidesBoth)
     UnloadImage(frame);
 }
 
+// The show's own timeline operates the menu: in stage 7 it opens the menu,
+// climbs from row 8 to the language row and steps the language twice.
+TEST_F(TvMenus, StageSevensTimelineTurnsTheMenuSpanishThenLatin)
+{
+    PR_set_soft_timers();
+    PR_start_new_game(1);
+    PR_push_timeline();
+    static const int start[10] = {0, 0, 2, 0, 2, 0, 2, 1, 0, 0};
+    for (int i = 0; i < 10; ++i) demo_vars.menu_options[i] = start[i];
+    PR_jump_to_stage(7);
+    const Rectangle band{20.0f, 10.0f, 1240.0f, 66.0f};
+    const struct {
+        int count;  // stage 7's clock
+        const char* title;
+    } moments[] = {{1000, "SETTINGS"}, {1500, "AJUSTES"}, {1650, "ELECTIO"}};
+    for (const auto& m : moments) {
+        while (timer[27].acc < m.count) {
+            FR_update_timers_by(1.0f / 60.0f);
+            PR_check_delta_updates_by(1.0f / 60.0f);
+        }
+        SCOPED_TRACE(m.title);
+        ASSERT_EQ(PR_flags.demo_stage, 7);
+        ASSERT_EQ(PR_flags.show_config, 1) << "the menu is open";
+        // The words are compared exactly: no CRT blur or colour split.
+        PR_flags.use_crt = 0;
+        demo_vars.smash_insanity = 0.0f;
+        FR_flags.quake_duration = 0;
+        Image frame = composed_frame();
+        EXPECT_EQ(compare_word(frame, m.title, title_at(m.title), band, WHITE).mismatches, 0);
+        UnloadImage(frame);
+    }
+    for (int i = 0; i < PR_MAX_CUES; ++i) PR_clear_cue(i);
+}
+
 // One text box drawn alone on black.
 Image box_picture(int slot)
 {
