@@ -230,7 +230,21 @@ void set_up_game_title()
     d.zorb_input[2] = 4;
     d.zorb_last_level = 0;
     if (PR_flags.GAME_ONLY) PR_load_zorb_config();
+    // A thin warm fog over the title.
+    fog_tint = Vector4{0.203f, 0.1725f, 0.1254f, 0.2f};
+    fog_tint_str = 0.5f;
+    fog_blend_str = 1.0f;
+
+    // The logo's 37 tentacles, on the letters' grid.
     PR_free_all_tentacles();
+    static const int logo_arms[37][2] = {
+        {3, 31},   {3, 11},   {15, 11},  {27, 11},  {47, 23},  {47, 31},  {3, 3},    {55, 3},   {63, 11},  {83, 31},
+        {83, 19},  {107, 11}, {99, 11},  {91, 19},  {91, 23},  {107, 31}, {115, 23}, {115, 19}, {123, 31}, {123, 11},
+        {143, 11}, {171, 11}, {171, 31}, {151, 31}, {179, 11}, {199, 11}, {183, 31}, {195, 31}, {199, 37}, {235, 3},
+        {207, 3},  {235, 11}, {219, 11}, {223, 23}, {215, 31}, {231, 31}, {227, 19},
+    };
+    for (int i = 0; i < 37; ++i)
+        PR_spawn_zorb_arm(i, static_cast<float>(logo_arms[i][0]), static_cast<float>(logo_arms[i][1]));
 
     // The menus' boxes, all faded out until the title shows them.
     const int mid = FR_flags.screen_w / 2;
@@ -262,6 +276,16 @@ void set_up_game_title()
     FR_reset_timer(69);  // entered by a jump from 13, which reset timer 36
     FR_reset_timer(68);
     timer[68].en = false;
+
+    // Stars scattered around the logo's centre, each with its angle and
+    // distance from it (the title zooms them outward).
+    const Vector2 centre{FR_flags.screen_w * 0.5f, FR_flags.screen_h / 3.0f};
+    for (int i = 0; i < PR_MAX_STARS; ++i) {
+        stars[i] = Vector4{centre.x + FR_quick_rand(1601) - 800.0f, centre.y + FR_quick_rand(1601) - 800.0f,
+                           FR_quick_rand(101) / 100.0f + 0.15f, static_cast<float>(FR_quick_rand(361))};
+        star_polar[i] = Vector2{FR_2d_angle_360_f(centre.x, centre.y, stars[i].x, stars[i].y),
+                                static_cast<float>(FR_2d_dist_f(centre.x, centre.y, stars[i].x, stars[i].y))};
+    }
 }
 
 void set_up(int stage)
