@@ -28,6 +28,16 @@ void set_up_introduction()
     FR_adjust_timer(21, 5800, 0, FR_TIMER_ONESHOT);
     FR_reset_timer(21);
     FR_start_music(1);
+    PR_demo_struct& d = demo_vars;
+    d.intro_zoom = 1.0f;
+    d.intro_count = 0;
+    d.intro_stage = 0;
+    for (int& shown : d.intro_str) shown = 0;
+    for (int i = 0; i <= 12; ++i) PR_line[i].mode = 0;  // the introduction's bar and cuts
+    for (int& slot : d.intro_act) slot = -1;
+    for (int& pix : d.intro_pix) pix = -1;
+    for (auto& line : d.intro_alpha)
+        for (float& a : line) a = 0.0f;
     // The stingers under the typed lines.
     PR_set_cue(1, 21, 120, 1);
     PR_set_cue(1, 21, 800, 2);
@@ -59,6 +69,7 @@ void set_up_load_screen()
     demo_vars.hand_last = demo_vars.hand_dest = Vector2{90.0f, 380.0f};
     demo_vars.menu_options[0] = 1;
     demo_vars.load_sel = 0;
+    demo_vars.load_stage = 0;
     FR_reset_timer(47);
     fade_from_black();
     FR_start_music(4);
@@ -80,14 +91,27 @@ void set_up_scroller()
     PR_set_2d_camera();
     PR_vertical_roll(0, 5);
     start_tapped_music(5);
+    PR_demo_struct& d = demo_vars;
+    d.scrolly_e_angle = 0.0f;
+    d.scrolly_e_amp = 140.0f;
+    d.scrolly_e_freq = 5.0f;
+    d.scrolly_t_angle = 0.0f;
+    d.scrolly_t_amp = 9.0f;
+    d.scrolly_t_freq = 3.0f;
+    d.scrolly_x = 0.0f;  // the text starts at its first letter
+    d.scrolly_gate_wobble = 0.0f;
+    for (auto& column : d.scrolly_grid)
+        for (float& cell : column) cell = 0.0f;
 }
 
 void set_up_spiral()
 {
     PR_flags.smoothing = 3;
     PR_set_2d_camera();
+    demo_vars.tunnel_p_factor = 0.0f;
     demo_vars.tunnel_stage = 0;
     demo_vars.tunnel_w_amp = demo_vars.tunnel_w_freq = demo_vars.tunnel_d_amp = demo_vars.tunnel_d_base = 0.0f;
+    demo_vars.tunnel_w_angle = demo_vars.tunnel_p_angle = 0.0f;
     demo_vars.tunnel_s_amp = 73.0f;
     demo_vars.tunnel_s_thick = 73.0f;
     PR_vertical_roll(0, 6);
@@ -100,7 +124,25 @@ void set_up_geometry()
     FR_start_music(7);
     PR_flags.config_selection = 8;
     PR_vertical_roll(0, 7);
-    demo_vars.smash_sanity = 100.0f;  // the geometry's slow drift
+    PR_demo_struct& d = demo_vars;
+    d.geometry_update = 0;
+    d.geometry_sides = 3;
+    d.geometry_ons = 0;
+    d.geometry_dir = 0;
+    d.geometry_spin = 0;
+    d.geometry_stage = 0;
+    d.geometry_ticks = 0;
+    d.geometry_rotation = 0.0f;
+    d.geometry_path = Vector2{10.0f, 7.0f};
+    d.geometry_z = 0.0f;
+    d.geometry_hue = 33.0f;
+    d.geometry_zoom = 1.0f;
+    d.geometry_zoom_ang = 0.0f;
+    d.geometry_center = Vector2{FR_flags.screen_w / 2.0f, FR_flags.screen_h / 2.0f};
+    d.smash_sanity = 100.0f;  // the geometry's slow drift
+    PR_init_chains();
+    for (auto& row : d.geometry)
+        for (float& v : row) v = 0.0f;
 }
 
 void set_up_forest()
@@ -109,6 +151,7 @@ void set_up_forest()
     FR_start_music(8);
     camera.projection = CAMERA_ORTHOGRAPHIC;
     FR_flags.actor_cam_3D = true;
+    demo_vars.forest_scroll = 0.0f;
 }
 
 void set_up_test_pattern()
