@@ -94,6 +94,41 @@ struct PR_demo_struct {
     int zorb_c_sel;          // controls chart shown: 0 arrow keys, 1 WASD keys, 2 gamepad
 
     // ---- Opening stages (introduction .. test pattern) ----
+    // Introduction (stage 1).
+    static constexpr const char* intro_strings[4] = {"DO NOT ADJUST YOUR CRT", "WE CONTROL THE HORIZONTAL",
+                                                      "WE CONTROL THE VERTICAL", "ALL IS AS IT SHOULD BE"};
+    int intro_stage;         // the introduction's step 0..13
+    int intro_str[4];        // letters shown of each line
+    float intro_alpha[3][32];  // assembly progress 0..1 of each letter of lines 0..2
+    int intro_act[100];      // letter actors: line 0 in 0..21, line 1 in 22..46, line 2 in 47..69; -1 none
+    int intro_pix[512];
+    float intro_zoom;
+    int intro_count;
+    // Loading screen (stage 4).
+    int load_stage;          // the pointing hand's script step
+    // Scroller (stage 5).
+    float scrolly_grid[160][90];  // glow of each 8x8 cell, [column][row]
+    bool scrolly_expo[160][90];   // cells a scroll-text square covered in the last frame
+    float scrolly_e_angle, scrolly_e_amp, scrolly_e_freq;  // the oscilloscope trace's lift
+    float scrolly_t_angle, scrolly_t_amp, scrolly_t_freq;  // the letters' vertical wave
+    float scrolly_x;              // scroll distance in pixels
+    float scrolly_gate_wobble;    // phase of the triangle rings' wobble, degrees
+    // Spiral tunnel (stage 6); the other tunnel_* fields are above.
+    float tunnel_w_angle, tunnel_p_angle, tunnel_p_factor;
+    // Geometry (stage 7).
+    int geometry_update;     // counts 0, 1, 2: the trail shifts every third tick
+    int geometry_sides;      // corners of the big polygon, 3..6
+    int geometry_ons;        // a side step is taken and waits for the radius to rise again
+    int geometry_dir;        // 0 adds corners, 1 removes them
+    int geometry_spin;       // non-zero reverses the polygon's turn
+    int geometry_stage;      // 0..4
+    int geometry_ticks;
+    float geometry_rotation, geometry_z, geometry_hue, geometry_zoom, geometry_zoom_ang;
+    Vector2 geometry_path;
+    Vector2 geometry_center;
+    float geometry[16][6];   // trail of polygons, row 0 current: x, y, sides, radius, angle, unused
+    // Forest (stage 8).
+    float forest_scroll;     // ticker position, wraps at 3600
 
     // ---- End of the opening stages ----
 

@@ -4,6 +4,7 @@
 
 PR_birb_struct birbs[PR_MAX_BIRBS];
 Vector4 stars[PR_MAX_STARS];
+Vector2 star_polar[PR_MAX_STARS];
 Vector2 ANGLE;
 
 static bool birb_ok(int slot, const char* function)

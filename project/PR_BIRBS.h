@@ -21,6 +21,8 @@ constexpr float PR_SKY_PANORAMA = 3072.0f;  // pixels the sky scrolls in one tur
 extern PR_birb_struct birbs[PR_MAX_BIRBS];
 // Star field: x on the 3072-pixel panorama, y, base scale, twinkle phase (degrees).
 extern Vector4 stars[PR_MAX_STARS];
+// The game's title: each star's angle (degrees) and distance from the logo's centre.
+extern Vector2 star_polar[PR_MAX_STARS];
 // The view angle the camera orbit turns (x in radians, 0..2 pi).
 extern Vector2 ANGLE;
 

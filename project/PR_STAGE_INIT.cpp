@@ -35,6 +35,16 @@ void set_up_introduction()
     FR_adjust_timer(21, 5800, 0, FR_TIMER_ONESHOT);
     FR_reset_timer(21);
     FR_start_music(1);
+    PR_demo_struct& d = demo_vars;
+    d.intro_zoom = 1.0f;
+    d.intro_count = 0;
+    d.intro_stage = 0;
+    for (int& shown : d.intro_str) shown = 0;
+    for (int i = 0; i <= 12; ++i) PR_line[i].mode = 0;  // the introduction's bar and cuts
+    for (int& slot : d.intro_act) slot = -1;
+    for (int& pix : d.intro_pix) pix = -1;
+    for (auto& line : d.intro_alpha)
+        for (float& a : line) a = 0.0f;
     // The stingers under the typed lines.
     PR_set_cue(1, 21, 120, 1);
     PR_set_cue(1, 21, 800, 2);
@@ -73,6 +83,7 @@ void set_up_load_screen()
     demo_vars.hand_last = demo_vars.hand_dest = Vector2{90.0f, 380.0f};
     demo_vars.menu_options[0] = 1;
     demo_vars.load_sel = 0;
+    demo_vars.load_stage = 0;
     FR_reset_timer(47);
     fade_from_black();
     FR_start_music(4);
@@ -94,14 +105,27 @@ void set_up_scroller()
     PR_set_2d_camera();
     PR_vertical_roll(0, 5);
     start_tapped_music(5);
+    PR_demo_struct& d = demo_vars;
+    d.scrolly_e_angle = 0.0f;
+    d.scrolly_e_amp = 140.0f;
+    d.scrolly_e_freq = 5.0f;
+    d.scrolly_t_angle = 0.0f;
+    d.scrolly_t_amp = 9.0f;
+    d.scrolly_t_freq = 3.0f;
+    d.scrolly_x = 0.0f;  // the text starts at its first letter
+    d.scrolly_gate_wobble = 0.0f;
+    for (auto& column : d.scrolly_grid)
+        for (float& cell : column) cell = 0.0f;
 }
 
 void set_up_spiral()
 {
     PR_flags.smoothing = 3;
     PR_set_2d_camera();
+    demo_vars.tunnel_p_factor = 0.0f;
     demo_vars.tunnel_stage = 0;
     demo_vars.tunnel_w_amp = demo_vars.tunnel_w_freq = demo_vars.tunnel_d_amp = demo_vars.tunnel_d_base = 0.0f;
+    demo_vars.tunnel_w_angle = demo_vars.tunnel_p_angle = 0.0f;
     demo_vars.tunnel_s_amp = 73.0f;
     demo_vars.tunnel_s_thick = 73.0f;
     PR_vertical_roll(0, 6);
@@ -114,7 +138,25 @@ void set_up_geometry()
     FR_start_music(7);
     PR_flags.config_selection = 8;
     PR_vertical_roll(0, 7);
-    demo_vars.smash_sanity = 100.0f;  // the geometry's slow drift
+    PR_demo_struct& d = demo_vars;
+    d.geometry_update = 0;
+    d.geometry_sides = 3;
+    d.geometry_ons = 0;
+    d.geometry_dir = 0;
+    d.geometry_spin = 0;
+    d.geometry_stage = 0;
+    d.geometry_ticks = 0;
+    d.geometry_rotation = 0.0f;
+    d.geometry_path = Vector2{10.0f, 7.0f};
+    d.geometry_z = 0.0f;
+    d.geometry_hue = 33.0f;
+    d.geometry_zoom = 1.0f;
+    d.geometry_zoom_ang = 0.0f;
+    d.geometry_center = Vector2{FR_flags.screen_w / 2.0f, FR_flags.screen_h / 2.0f};
+    d.smash_sanity = 100.0f;  // the geometry's slow drift
+    PR_init_chains();
+    for (auto& row : d.geometry)
+        for (float& v : row) v = 0.0f;
 }
 
 // A 16 x 16 grid of trees, each row a little deeper than the last, their
@@ -145,6 +187,7 @@ void set_up_forest()
     FR_start_music(8);
     camera.projection = CAMERA_ORTHOGRAPHIC;
     FR_flags.actor_cam_3D = true;
+    demo_vars.forest_scroll = 0.0f;
     plant_forest();
 }
 
@@ -303,7 +346,21 @@ void set_up_game_title()
     d.zorb_input[2] = 4;
     d.zorb_last_level = 0;
     if (PR_flags.GAME_ONLY) PR_load_zorb_config();
+    // A thin warm fog over the title.
+    fog_tint = Vector4{0.203f, 0.1725f, 0.1254f, 0.2f};
+    fog_tint_str = 0.5f;
+    fog_blend_str = 1.0f;
+
+    // The logo's 37 tentacles, on the letters' grid.
     PR_free_all_tentacles();
+    static const int logo_arms[37][2] = {
+        {3, 31},   {3, 11},   {15, 11},  {27, 11},  {47, 23},  {47, 31},  {3, 3},    {55, 3},   {63, 11},  {83, 31},
+        {83, 19},  {107, 11}, {99, 11},  {91, 19},  {91, 23},  {107, 31}, {115, 23}, {115, 19}, {123, 31}, {123, 11},
+        {143, 11}, {171, 11}, {171, 31}, {151, 31}, {179, 11}, {199, 11}, {183, 31}, {195, 31}, {199, 37}, {235, 3},
+        {207, 3},  {235, 11}, {219, 11}, {223, 23}, {215, 31}, {231, 31}, {227, 19},
+    };
+    for (int i = 0; i < 37; ++i)
+        PR_spawn_zorb_arm(i, static_cast<float>(logo_arms[i][0]), static_cast<float>(logo_arms[i][1]));
 
     // The menus' boxes, all faded out until the title shows them.
     const int mid = FR_flags.screen_w / 2;
@@ -335,6 +392,16 @@ void set_up_game_title()
     FR_reset_timer(69);  // entered by a jump from 13, which reset timer 36
     FR_reset_timer(68);
     timer[68].en = false;
+
+    // Stars scattered around the logo's centre, each with its angle and
+    // distance from it (the title zooms them outward).
+    const Vector2 centre{FR_flags.screen_w * 0.5f, FR_flags.screen_h / 3.0f};
+    for (int i = 0; i < PR_MAX_STARS; ++i) {
+        stars[i] = Vector4{centre.x + FR_quick_rand(1601) - 800.0f, centre.y + FR_quick_rand(1601) - 800.0f,
+                           FR_quick_rand(101) / 100.0f + 0.15f, static_cast<float>(FR_quick_rand(361))};
+        star_polar[i] = Vector2{FR_2d_angle_360_f(centre.x, centre.y, stars[i].x, stars[i].y),
+                                static_cast<float>(FR_2d_dist_f(centre.x, centre.y, stars[i].x, stars[i].y))};
+    }
 }
 
 void set_up(int stage)

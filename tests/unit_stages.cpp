@@ -1,5 +1,7 @@
 // Entering stages: the order the show plays them in, the clock each entry
 // resets, what every change resets and keeps, and the entry's log line.
+#include <cmath>
+
 #include "support.h"
 
 namespace {
@@ -115,6 +117,18 @@ TEST_F(StageFixture, TheGameTitleSetsUpItsMenuBoxesFadedOutWithTheHandOnTheFirst
     EXPECT_FLOAT_EQ(demo_vars.hand_dest.x, 166.0f - 210.0f * 0.25f);
     EXPECT_FLOAT_EQ(demo_vars.hand_dest.y, 291.0f + 220.0f * 0.25f);
     EXPECT_FALSE(timer[68].en);
+
+    // The logo's tentacles replace whatever the show left, and the stars know
+    // where they lie from the logo's centre.
+    EXPECT_EQ(PR_count_tentacles(), 37);
+    ASSERT_NE(tentacles[36], nullptr);
+    EXPECT_EQ(tentacles[37], nullptr);
+    const Vector2 centre{FR_flags.screen_w * 0.5f, FR_flags.screen_h / 3.0f};
+    for (int i : {0, 200, 511}) {
+        const float a = star_polar[i].x * DEG2RAD, d = star_polar[i].y;
+        EXPECT_NEAR(centre.x + std::sin(a) * d, stars[i].x, 0.05f) << "star " << i;
+        EXPECT_NEAR(centre.y - std::cos(a) * d, stars[i].y, 0.05f) << "star " << i;
+    }
 }
 
 TEST(StageOption, TakesAStageNumberOutOfTheCommandLine)
