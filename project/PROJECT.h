@@ -98,6 +98,14 @@ struct PR_demo_struct {
     // ---- End of the opening stages ----
 
     // ---- Quiz show and creature stages ----
+    // The quiz show (stage 10); its people are `people` (PR_CHANNEL).
+    int geo_stage;             // script step, 0..9
+    int geo_scene;             // camera view shown: 0 at start, then 1..3
+    int geo_next;              // view the running flip switches to at its middle, -1 = none
+    float geo_slices[216][2];  // decor strips: x offset, height
+    float geo_bars[32][5];     // decor bars, 20 used: x, y, kind, size, speed
+    int geo_scores[3];         // displayed scores, -9999..99999
+    int geo_diff[3];           // score change still to be counted into each display
 
     // ---- End of the quiz show and creature stages ----
 

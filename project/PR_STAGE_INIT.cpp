@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "PROJECT.h"
 
@@ -125,9 +126,39 @@ void set_up_quiz()
     FR_reset_timer(61);
     FR_reset_timer(64);
     FR_start_music(10);
-    demo_vars.geo_qa = -1;
+    PR_demo_struct& d = demo_vars;
+    d.geo_stage = 0;
+    d.geo_scene = 0;
+    d.geo_next = -1;
+    d.geo_qa = -1;
+    static constexpr int start_scores[PR_CONTESTANTS] = {4510, 12000, 6510};
+    for (int i = 0; i < PR_CONTESTANTS; ++i) {
+        d.geo_scores[i] = start_scores[i];
+        d.geo_diff[i] = 0;
+    }
+    for (int i = 0; i < static_cast<int>(std::size(d.geo_slices)); ++i) {
+        d.geo_slices[i][0] = static_cast<float>(i);
+        d.geo_slices[i][1] = 800.0f;
+    }
+    // The contestants behind their podiums; the host shares the third's x.
+    static constexpr Vector2 places[PR_PEOPLE] = {{60, -24}, {450, -24}, {828, -24}, {828, -24}};
+    for (int i = 0; i < PR_PEOPLE; ++i) {
+        PR_init_people(i);
+        people[i].pos = places[i];
+        people[i].s_pos = Vector2{0.0f, 0.0f};
+    }
+    people[PR_HOST].mouth_timer = 600;
     // The quiz decor is the same on every run.
-    FR_seed_rand(static_cast<uint64_t>(demo_vars.geo_seed));
+    FR_seed_rand(static_cast<uint64_t>(d.geo_seed));
+    constexpr int bars_used = 20;  // of the 32 rows
+    for (int i = 0; i < bars_used; ++i) {
+        float* bar = d.geo_bars[i];
+        bar[0] = FR_quick_rand_f(static_cast<float>(FR_flags.screen_w));
+        bar[1] = FR_quick_rand_f(static_cast<float>(FR_flags.screen_h));
+        bar[2] = static_cast<float>(FR_quick_rand(2));
+        bar[3] = FR_quick_rand_f(5.0f) + 10.0f;
+        bar[4] = FR_quick_rand_f(0.15f) + 0.15f;
+    }
     PR_set_2d_camera();
 }
 
