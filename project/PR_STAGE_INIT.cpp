@@ -172,6 +172,8 @@ void set_up_pop_up_tentacle()
 
 void set_up_tunnel_of_tentacles()
 {
+    demo_vars.lurve_wheel = 0.0f;
+    demo_vars.lurve_kill = 0;
     FR_start_music(12);
     // Twelve rings of sixteen tentacles, each ring turned 30 degrees on from
     // the last and starting 20 steps later, reaching in from around the screen.
@@ -245,8 +247,58 @@ void set_up_desert()
     for (Vector4& star : stars)
         star = Vector4{FR_quick_rand(1501) - 50.0f, static_cast<float>(FR_quick_rand(1101)),
                        FR_quick_rand(41) / 100.0f + 0.1f, static_cast<float>(FR_quick_rand(361))};
-    demo_vars.meow_sequencer = 0.0f;
+    PR_demo_struct& d = demo_vars;
+    d.meow_tex_x = 0.0f;
+    d.meow_sequencer = 0.0f;
+    d.meow_sequencer2 = 0.0f;
+    d.meow_shine[0] = d.meow_shine[1] = 0.0f;
+    d.meow_stage = 0;
+    d.meow_spawner = 0;
+    d.meow_decomp = 12;
+    d.meow_w = 0.0f;
+    d.meow_sink = 400.0f;
     FR_reset_timer(36);  // entered by a jump from 6, which reset timer 35
+
+    // The thumper, in two rings of twelve desert folk.
+    PR_spawn_thumper(620.0f, 0.0f, 220.0f);
+    for (float radius : {50.0f, 70.0f})
+        for (int angle = 0; angle < 360; angle += 30) {
+            const Vector2 off = FR_advance(static_cast<float>(angle), radius);
+            const int f = PR_spawn_fremen(620.0f + off.x * 0.35f, 0.0f, 220.0f + 2.0f * off.y);
+            if (f < 0) continue;
+            actors[f].facing = 2 + FR_quick_rand(2);
+        }
+
+    // The arch's twelve points, and a hundred cats about each of them, each
+    // with its place in the crowd the arch falls apart into: the first 64 at
+    // the back, the next 27 in the middle, the last 9 in front.
+    PR_plot_ellipse(d.meow_arc, 12, 679, 0, 37.21f, 111.8f, 0.0f, 31, 12, true);
+    for (int l = 0; l < 12; ++l)
+        for (int n = 0; n < 100; ++n) {
+            const float angle = static_cast<float>(FR_quick_rand(360));
+            const float dist = FR_quick_rand_f(17.0f);
+            const Vector2 off = FR_advance(angle, dist);
+            const int k = PR_spawn_kitty(d.meow_arc[l][0] + off.x, d.meow_arc[l][1] + off.y, 200.0f);
+            if (k < 0) continue;
+            FR_actor_struct& cat = actors[k];
+            cat.id = l;
+            cat.seq_vars[0] = off.x;
+            cat.seq_vars[1] = off.y;
+            float depth;
+            int spread;
+            if (n < 64) {
+                depth = FR_quick_rand_f(200.0f) + 400.0f;
+                spread = static_cast<int>(FR_rescale(depth, 0.0f, 600.0f, 10.0f, 350.0f));
+            } else if (n < 91) {
+                depth = FR_quick_rand_f(200.0f) + 200.0f;
+                spread = static_cast<int>(FR_rescale(depth, 0.0f, 600.0f, 10.0f, 350.0f));
+            } else {
+                depth = FR_quick_rand_f(200.0f);
+                spread = static_cast<int>(FR_rescale(depth, 0.0f, 200.0f, 100.0f, 200.0f));
+            }
+            cat.target.z = depth - 100.0f;
+            cat.target.x = static_cast<float>(640 - spread / 2) + FR_quick_rand_f(static_cast<float>(spread));
+        }
 }
 
 void set_up_game_title()

@@ -1,6 +1,8 @@
-// The quiz show: its people, score displays, view flips and cues. Driven
-// without a window: the stage clocks are set or stepped by hand and the logic
-// tick runs as the show runs it.
+// The quiz show (its people, score displays, view flips and cues) and the
+// scripts of the creature stages: the pop-up tentacle's wipe, the tunnel of
+// tentacles, the summoning and the desert of cats. Driven without a window:
+// the stage clocks are set or stepped by hand and the logic tick runs as the
+// show runs it.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -392,6 +394,326 @@ TEST_F(ChannelFixture, TheQuizDecorMovesAndTheStageEndsWithItsClock)
     finish(30);
     PR_logic_tick();
     EXPECT_EQ(PR_flags.demo_stage, 11);
+}
+
+// ---------------------------------------------------------------------------
+// Stage 11: the pop-up tentacle and its wipe
+
+TEST_F(ChannelFixture, TheWipeStartsOnceWhenTimer52EndsAndHandsOverAtCount285)
+{
+    PR_jump_to_stage(11);
+    tick_at(52, 1199);
+    EXPECT_FALSE(timer[56].en) << "the wipe waits for timer 52";
+    finish(52);
+    PR_logic_tick();
+    EXPECT_EQ(demo_vars.bubble_scroll, -720.0f * 1.4f);
+    EXPECT_TRUE(timer[56].en);
+    EXPECT_EQ(timer[56].acc, 0);
+    // A second tick of the same frame: the timer has not stepped yet, and the
+    // wipe (with its sound) does not start again.
+    PR_logic_tick();
+    EXPECT_EQ(demo_vars.bubble_scroll, -720.0f * 1.4f + 16.0f);
+    float last = demo_vars.bubble_scroll;
+    while (timer[56].acc < 284) {
+        FR_internal_update_timers();
+        PR_logic_tick();
+        ASSERT_EQ(demo_vars.bubble_scroll, last + 16.0f);
+        last = demo_vars.bubble_scroll;
+        ASSERT_EQ(PR_flags.demo_stage, 11);
+    }
+    FR_internal_update_timers();
+    PR_logic_tick();
+    EXPECT_EQ(PR_flags.demo_stage, 12);
+    EXPECT_EQ(demo_vars.lurve_stage, 0);
+    PR_logic_tick();
+    EXPECT_EQ(demo_vars.bubble_scroll, last + 32.0f) << "the wipe rises on in the tunnel";
+}
+
+// ---------------------------------------------------------------------------
+// Stage 12: the tunnel of tentacles
+
+TEST_F(ChannelFixture, TunnelTentaclesFlyOutAgainUntilTheClockEndsThenRetireForGood)
+{
+    PR_jump_to_stage(12);
+    ASSERT_EQ(PR_count_tentacles(), 192);
+    EXPECT_EQ(demo_vars.lurve_kill, 0);
+    ARM_tentacle* t = tentacles[0];  // ring 0 starts at the centre
+    ASSERT_EQ(t->i_data[0], 0);
+    for (int i = 0; i < 240; ++i) PR_logic_tick();
+    EXPECT_EQ(t->i_data[0], 240);
+    EXPECT_FLOAT_EQ(t->zoom, FR_rescale(239.0f, 0.0f, 240.0f, 0.25f, 2.0f));
+    PR_logic_tick();
+    EXPECT_EQ(t->i_data[0], 1) << "out again from the centre";
+    EXPECT_FLOAT_EQ(t->zoom, 2.0f);
+    EXPECT_EQ(PR_count_tentacles(), 192);
+
+    finish(32);
+    std::set<int> freed;
+    int ticks = 0;
+    while (PR_flags.demo_stage == 12 && ticks < 1000) {
+        const int before = PR_count_tentacles();
+        ASSERT_GT(before, 0) << "the stage ends on the tick the last one retires";
+        PR_logic_tick();
+        ++ticks;
+        if (PR_flags.demo_stage != 12) break;
+        EXPECT_EQ(demo_vars.lurve_kill, 1);
+        for (int slot = 0; slot < PR_MAX_TENTACLES; ++slot) {
+            if (tentacles[slot] == nullptr) {
+                freed.insert(slot);
+            } else {
+                ASSERT_EQ(freed.count(slot), 0u) << "slot " << slot << " came back";
+            }
+        }
+    }
+    EXPECT_EQ(PR_flags.demo_stage, 13);
+    EXPECT_LE(ticks, 241);
+    EXPECT_EQ(demo_vars.lurve_kill, 0);
+}
+
+TEST_F(ChannelFixture, AnEmptyTunnelWaitsForItsClock)
+{
+    PR_jump_to_stage(12);
+    PR_free_all_tentacles();
+    for (int i = 0; i < 50; ++i) tick_at(32, 4000 + i);
+    EXPECT_EQ(PR_flags.demo_stage, 12);
+    finish(32);
+    PR_logic_tick();
+    EXPECT_EQ(PR_flags.demo_stage, 13);
+}
+
+// ---------------------------------------------------------------------------
+// Stage 13: the summoning
+
+TEST_F(ChannelFixture, TheSummoningWalksItsScriptAndEntersTheGameTitle)
+{
+    PR_jump_to_stage(13);
+    PR_free_all_tentacles();
+    // A god of our own, so the script's behaviours can be seen on it.
+    const int god = spawn_actor(500.0f, 500.0f, 0.0f, 0.0f);
+    ASSERT_GE(god, 0);
+    actors[god].type = 14;
+    demo_vars.dagon = god;
+    const struct {
+        int t57;
+        int stage;  // dagon_stage after the tick
+        int popup;  // the pop-up's message after the tick, -1: none started
+    } steps[] = {
+        {500, 0, -1},   {501, 1, -1},   {501, 2, 5},    {750, 2, -1},   {751, 3, -1},   {1601, 4, -1},
+        {1601, 5, 6},   {2400, 5, -1},  {2401, 6, -1},  {2401, 7, -1},  {3000, 7, -1},  {3001, 8, -1},
+        {3001, 9, 7},   {3801, 10, -1}, {3801, 11, 8},  {4499, 11, -1}, {4500, 12, -1}, {6599, 12, -1},
+        {6600, 13, -1},
+    };
+    for (const auto& s : steps) {
+        pop_up.message = -1;
+        tick_at(57, s.t57);
+        ASSERT_EQ(demo_vars.dagon_stage, s.stage) << "t57 " << s.t57;
+        EXPECT_EQ(pop_up.message, s.popup) << "t57 " << s.t57;
+    }
+    EXPECT_GE(BE_check_behavior(god, BE_ID_SINK), 0) << "the god rises";
+    EXPECT_GE(BE_check_behavior(god, BE_ID_MODIFY_SHADER), 0);
+    EXPECT_GE(BE_check_behavior(god, BE_ID_HUE_SHIFT), 0);
+    // "A FEW WEEKS LATER..." until timer 33 passes 7600.
+    FR_set_timer(57, 7000);
+    tick_at(33, 7600);
+    EXPECT_EQ(PR_flags.demo_stage, 13);
+    tick_at(33, 7601);
+    EXPECT_EQ(PR_flags.demo_stage, 16);
+}
+
+TEST_F(ChannelFixture, AfterALongStallTheSummoningSkipsTheIslandsMove)
+{
+    PR_jump_to_stage(13);
+    demo_vars.dagon = -1;  // no god: nothing reads the slot
+    demo_vars.dagon_stage = 11;
+    const float offset = demo_vars.island_offset;
+    const float tilt = demo_vars.island_tilt;
+    LogCapture log;
+    tick_at(57, 5200);
+    EXPECT_EQ(demo_vars.dagon_stage, 13);
+    tick_at(57, 5300);
+    EXPECT_EQ(demo_vars.island_offset, offset);
+    EXPECT_EQ(demo_vars.island_tilt, tilt);
+    EXPECT_EQ(log.text().find("OOB"), std::string::npos) << log.text();
+}
+
+TEST_F(ChannelFixture, BubblesRiseOnlyFromLiveAnchorsInView)
+{
+    PR_jump_to_stage(13);
+    PR_free_all_tentacles();
+    demo_vars.dagon_spawner = 0;
+    const int anchor = spawn_actor(480.0f, 470.0f, 0.0f, 0.0f);
+    ASSERT_GE(anchor, 0);
+    actors[anchor].type = 69;
+    snapshot[anchor].scr_p = Vector2{640.0f, 360.0f};
+    const int gone = spawn_actor(100.0f, 100.0f, 0.0f, 0.0f);
+    const int away = spawn_actor(300.0f, 300.0f, 0.0f, 0.0f);
+    ASSERT_GE(gone, 0);
+    ASSERT_GE(away, 0);
+    snapshot[gone].scr_p = Vector2{640.0f, 360.0f};
+    FR_destroy_actor(gone);
+    actors[away].type = 69;
+    snapshot[away].scr_p = Vector2{-400.0f, 360.0f};
+    const int anchors[] = {anchor, gone, away, -1, FR_MAX_ACTORS};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(PR_new_tentacle(i * 10, 0.0f, 0.0f, 0.0f), i * 10);
+        tentacles[i * 10]->i_data[0] = anchors[i];
+    }
+    demo_vars.dagon_stage = 7;
+    LogCapture log;
+    for (int t = 0; t < 6000; ++t) {
+        tick_at(57, 2500);
+        demo_vars.dagon_stage = 7;
+    }
+    int bubbles = 0;
+    for (const FR_actor_struct& a : actors) {
+        if (a.type != 2) continue;
+        ++bubbles;
+        EXPECT_NEAR(a.pos.x, 480.0f, 50.0f) << "from the live anchor in view";
+    }
+    EXPECT_GT(bubbles, 0);
+    EXPECT_EQ(log.text().find("OOB"), std::string::npos) << log.text();
+    EXPECT_FALSE(PR_in_3D_view(away));
+    EXPECT_TRUE(PR_in_3D_view(anchor));
+}
+
+TEST(InView, TheScreenWidenedSidewaysOnly)
+{
+    const struct {
+        float x, y;
+        bool in;
+    } cases[] = {
+        {-299.0f, 10.0f, true},  {-300.0f, 10.0f, false}, {1579.0f, 10.0f, true}, {1580.0f, 10.0f, false},
+        {640.0f, 0.0f, false},   {640.0f, 0.5f, true},    {640.0f, 719.5f, true}, {640.0f, 720.0f, false},
+    };
+    FR_clear_variables();
+    for (const auto& c : cases) {
+        snapshot[5].scr_p = Vector2{c.x, c.y};
+        EXPECT_EQ(PR_in_3D_view(5), c.in) << c.x << ", " << c.y;
+    }
+    LogCapture log;
+    EXPECT_FALSE(PR_in_3D_view(-1));
+    EXPECT_FALSE(PR_in_3D_view(FR_MAX_ACTORS));
+    EXPECT_EQ(log.lines().size(), 4u) << log.text();
+}
+
+// ---------------------------------------------------------------------------
+// Stage 15: the desert of cats
+
+TEST_F(ChannelFixture, TheDesertSetsUpItsArchOfCatsAndTheirPlacesInTheCrowd)
+{
+    PR_jump_to_stage(15);
+    const PR_demo_struct& d = demo_vars;
+    EXPECT_EQ(d.meow_decomp, 12);
+    EXPECT_EQ(d.meow_sink, 400.0f);
+    EXPECT_FLOAT_EQ(d.meow_arc[0][0], 679.0f) << "the arch passes through its base";
+    EXPECT_FLOAT_EQ(d.meow_arc[0][1], 0.0f);
+    EXPECT_EQ(count_type(31), 24) << "two rings of twelve desert folk";
+    EXPECT_GE(count_type(34), 1) << "around the thumper";
+    int per_point[12] = {};
+    for (const FR_actor_struct& a : actors) {
+        if (a.type != 32) continue;
+        ASSERT_GE(a.id, 0);
+        ASSERT_LT(a.id, 12);
+        ++per_point[a.id];
+        EXPECT_LE(std::hypot(a.seq_vars[0], a.seq_vars[1]), 17.0f);
+        EXPECT_GE(a.target.z, -100.0f);
+        EXPECT_LT(a.target.z, 500.0f);
+        EXPECT_GT(a.target.x, 640.0f - 176.0f);
+        EXPECT_LT(a.target.x, 640.0f + 176.0f);
+    }
+    for (int l = 0; l < 12; ++l) EXPECT_EQ(per_point[l], 100) << "arch point " << l;
+}
+
+TEST_F(ChannelFixture, CatsLetGoOfTheArchFromTheHighestPointDown)
+{
+    PR_jump_to_stage(15);
+    demo_vars.meow_stage = 4;
+    int first_free_tick[12];
+    std::fill(first_free_tick, first_free_tick + 12, -1);
+    for (int t = 2400; t <= 2950; ++t) {
+        // The cats move before the script lowers meow_decomp in the same tick.
+        const int decomp = demo_vars.meow_decomp;
+        tick_at(36, t);
+        for (const FR_actor_struct& a : actors) {
+            if (a.type != 32) continue;
+            if (a.id < decomp) {
+                ASSERT_EQ(a.state, 0) << "a cat below meow_decomp keeps riding";
+            } else {
+                ASSERT_NE(a.state, 0);
+            }
+            if (a.state != 0 && first_free_tick[a.id] < 0) first_free_tick[a.id] = t;
+        }
+    }
+    EXPECT_EQ(demo_vars.meow_decomp, 0);
+    for (int l = 0; l < 12; ++l) ASSERT_GE(first_free_tick[l], 2500) << "point " << l;
+    for (int l = 0; l + 1 < 12; ++l) EXPECT_GE(first_free_tick[l], first_free_tick[l + 1]) << "point " << l;
+    EXPECT_GT(first_free_tick[0], first_free_tick[11]);
+}
+
+TEST_F(ChannelFixture, FallenCatsLandWalkToTheirPlaceAndPace)
+{
+    PR_jump_to_stage(15);
+    FR_destroy_actor_type(32);
+    const int cat = spawn_actor(0.0f, 0.0f, 0.0f, 0.0f);
+    FR_actor_struct& a = actors[cat];
+    a.type = 32;
+    a.state = 1;
+    a.pos = Vector3{700.0f, 50.0f, 200.0f};
+    a.path = Vector3{0.25f, 0.0f, -1.0f};
+    a.target = Vector3{600.0f, 0.0f, 300.0f};
+    int t = 0;
+    while (a.state == 1 && t < 1000) {
+        PR_logic_tick();
+        ++t;
+    }
+    ASSERT_EQ(a.state, 2);
+    EXPECT_EQ(a.pos.y, 0.0f);
+    EXPECT_EQ(a.facing, 2) << "it faces the way it walks";
+    while (a.state == 2 && t < 2000) {
+        PR_logic_tick();
+        ++t;
+    }
+    ASSERT_EQ(a.state, 3);
+    EXPECT_NEAR(a.pos.x, 600.0f, 10.0f);
+    EXPECT_NEAR(a.pos.z, 300.0f, 10.0f);
+}
+
+TEST_F(ChannelFixture, TheDesertWalksItsScriptAndEntersTheGeometry)
+{
+    PR_jump_to_stage(15);
+    const struct {
+        int t;
+        int stage;  // meow_stage after the tick
+    } steps[] = {
+        {450, 0},  {600, 0},  {601, 1},  {1500, 1}, {1501, 2}, {1502, 3}, {2200, 3},
+        {2201, 4}, {3000, 4}, {3001, 5}, {3800, 5}, {3801, 6}, {4600, 6}, {4601, 7}, {5999, 7},
+    };
+    for (const auto& s : steps) {
+        tick_at(36, s.t);
+        ASSERT_EQ(demo_vars.meow_stage, s.stage) << "t " << s.t;
+        if (s.t == 450) {
+            EXPECT_FLOAT_EQ(demo_vars.meow_sequencer, 0.5f);
+        }
+        if (s.t == 1501) {
+            EXPECT_EQ(FR_flags.quake_magnitude, 10);
+        }
+        if (s.t == 1502) {
+            EXPECT_EQ(demo_vars.meow_spawner, 1);
+            EXPECT_EQ(FR_flags.quake_magnitude, 40);
+            for (int i = 0; i < FR_MAX_ACTORS; ++i)
+                if (actors[i].type == 31 || actors[i].type == 34) {
+                    EXPECT_GE(BE_check_behavior(i, BE_ID_TOSSER), 0) << "actor " << i;
+                }
+        }
+        if (s.t == 3001) {
+            EXPECT_EQ(demo_vars.meow_spawner, 0);
+        }
+        if (s.t == 4601) {
+            EXPECT_EQ(count_type(32), 0);
+        }
+    }
+    tick_at(36, 6000);
+    EXPECT_EQ(PR_flags.demo_stage, 7);
 }
 
 }  // namespace
