@@ -48,7 +48,7 @@ TEST_F(StageFixture, TheShowPlaysItsStagesInOrderWithTheScriptsJumps)
         EXPECT_LT(timer[s.reset_timer].acc, 1234) << "the entry resets timer " << s.reset_timer;
         int active = 0;
         for (int i = 0; i < FR_MAX_ACTORS; ++i) active += actors[i].active ? 1 : 0;
-        if (s.entered != 13) {
+        if (s.entered != 13 && s.entered != 15) {  // the summoning and the desert spawn their scenes
             EXPECT_EQ(active, 1) << "only the puppet";
         }
         EXPECT_EQ(PR_flags.show_options, -1);
