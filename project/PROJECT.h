@@ -133,6 +133,31 @@ struct PR_demo_struct {
     // ---- End of the opening stages ----
 
     // ---- Quiz show and creature stages ----
+    // The quiz show (stage 10); its people are `people` (PR_CHANNEL).
+    int geo_stage;             // script step, 0..9
+    int geo_scene;             // camera view shown: 0 at start, then 1..3
+    int geo_next;              // view the running flip switches to at its middle, -1 = none
+    float geo_slices[216][2];  // decor strips: x offset, height
+    float geo_bars[32][5];     // decor bars, 20 used: x, y, kind, size, speed
+    int geo_scores[3];         // displayed scores, -9999..99999
+    int geo_diff[3];           // score change still to be counted into each display
+    // The pop-up tentacle's bubble wipe (stage 11, rising on into stage 12)
+    // and the tunnel of tentacles (stage 12).
+    float bubble_scroll;       // vertical position of the wipe
+    int lurve_stage;
+    float lurve_wheel;         // degrees
+    int lurve_kill;            // 1 = tentacles retire at the end of their flight
+    // The desert of cats (stage 15).
+    float meow_arc[12][2];     // the arch's twelve points
+    float meow_tex_x;
+    float meow_sequencer2;
+    float meow_shine[2];
+    float meow_angles[3];      // phases of the arch's wobble
+    float meow_sink;           // how far the arch is sunk
+    float meow_w;              // the arch's half width added to its base
+    int meow_decomp;           // arch points from this index on have let their cats go
+    int meow_spawner;          // 1 = sand splashes
+    int meow_stage;            // script step, 0..7
 
     // ---- End of the quiz show and creature stages ----
 

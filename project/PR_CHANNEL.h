@@ -28,3 +28,45 @@ extern PR_line_struct PR_line[PR_MAX_LINES];
 void PR_scrolly_bloom(int x, int y, float excitation);
 
 // ---- The quiz show's people, scores and scene flips ----
+// Stage 10 is a quiz show: three contestants behind podiums and a host, whose
+// faces talk, blink, shake, sweat, blush and duck; score displays that count
+// a change in quickly at first and slowly near its end; and flips between
+// camera views. The people move every tick whatever the stage; the cues of
+// type 4000 (PR_CUES) change their flags and frames and the scores.
+
+constexpr int PR_PEOPLE = 4;  // 0..2 the contestants, 3 the host
+constexpr int PR_HOST = 3;
+constexpr int PR_CONTESTANTS = 3;
+
+struct PR_people_struct {
+    Vector2 pos;        // resting position
+    Vector2 s_pos;      // drawn position: pos plus shake
+    bool quake;         // shaking
+    bool sweat;         // sweating (spawns drops)
+    bool tint;          // turning red: tint_str grows
+    bool duck;          // ducking out of view: duck_pos grows
+    bool accessories;   // wears its accessory
+    float duck_pos;     // 0..240
+    float tint_str;     // 0..0.75
+    int mouth_timer;    // ticks of talking left
+    int mouth;          // mouth frame, 0 = closed
+    int face;           // face frame
+    int eyes;           // 0 open, 1 blinking, 2 and above a fixed expression
+    int blink;          // ticks left of a blink
+    int arm;            // arm frame
+};
+
+extern PR_people_struct people[PR_PEOPLE];
+
+// A person back to the start: at (0, 0), wearing its accessory, every flag and
+// counter cleared, face = slot (s_pos is left). A slot outside 0..3 is ignored.
+void PR_init_people(int slot);
+// One tick of all four people: blush, duck, shake, sweat, talk, blink.
+void PR_check_people();
+// One counting step of contestant `slot`'s score display (0..2; others are
+// ignored): moves by a step that grows with the change left, clamps the
+// display to -9999..99999.
+void PR_check_score(int slot);
+// Starts a flip to camera view `new_scene`: the view changes when the flip
+// (timer 63) passes its middle.
+void PR_flip_scene(int new_scene);

@@ -60,12 +60,49 @@ int PR_set_music_cue(int stage, int timer, int trigger, int muzak_slot)
 // ---------------------------------------------------------------------------
 // Firing
 
-// A cue column used as an index must lie in [0, count); a bad one is logged.
-static bool cue_index_ok(int value, int count, const char* what)
+// A cue column read as a number from a range; a bad one is logged.
+static bool cue_value_ok(int value, int low, int high, const char* what)
 {
-    if (value >= 0 && value < count) return true;
+    if (value >= low && value <= high) return true;
     log("[ ERROR ] : %s OOB in call to PR_check_cues. %s = %d", what, what, value);
     return false;
+}
+
+// A cue column used as an index must lie in [0, count).
+static bool cue_index_ok(int value, int count, const char* what)
+{
+    return cue_value_ok(value, 0, count - 1, what);
+}
+
+// The quiz show's people and scores: operations 1..3 set a contestant's
+// pending score change (replacing what is left of the last one); 4..11 set a
+// flag or frame of person p (column 5) to v (column 6).
+static void quiz_cue(const float* row)
+{
+    const int op = static_cast<int>(row[4]);
+    if (!cue_value_ok(op, PR_QUIZ_SCORE_0, PR_QUIZ_ACCESSORIES, "Operation")) return;
+    if (op <= PR_QUIZ_SCORE_2) {
+        demo_vars.geo_diff[op - PR_QUIZ_SCORE_0] = static_cast<int>(row[5]);
+        return;
+    }
+    const int who = static_cast<int>(row[5]);
+    if (!cue_index_ok(who, PR_PEOPLE, "Person")) return;
+    const int v = static_cast<int>(row[6]);
+    PR_people_struct& p = people[who];
+    switch (op) {
+    case PR_QUIZ_EYES: p.eyes = v; break;
+    case PR_QUIZ_QUAKE: p.quake = true; break;
+    case PR_QUIZ_SWEAT: p.sweat = true; break;
+    case PR_QUIZ_TINT:
+        p.tint = true;
+        p.tint_str = 0.005f;
+        break;
+    case PR_QUIZ_DUCK: p.duck = true; break;
+    case PR_QUIZ_MOUTH: p.mouth = v; break;
+    case PR_QUIZ_FACE: p.face = v; break;
+    case PR_QUIZ_ACCESSORIES: p.accessories = v != 0; break;
+    default: break;
+    }
 }
 
 static void fire(const float* row)
@@ -86,6 +123,9 @@ static void fire(const float* row)
         break;
     case PR_CUE_MENU:
         PR_tv_menu_action(arg);
+        break;
+    case PR_CUE_QUIZ:
+        quiz_cue(row);
         break;
     case PR_CUE_POPUP:
         // x and y are read as floats; the pop-up checks message and icon.

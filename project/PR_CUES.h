@@ -22,6 +22,22 @@ enum {
     PR_CUE_MUSIC = 6000,          // music slot
 };
 
+// Operations of a quiz cue (column 4). The score changes take the value in
+// column 5; the others act on person column 5 (0..3) with value column 6.
+enum {
+    PR_QUIZ_SCORE_0 = 1,      // geo_diff[0] = value
+    PR_QUIZ_SCORE_1 = 2,      // geo_diff[1] = value
+    PR_QUIZ_SCORE_2 = 3,      // geo_diff[2] = value
+    PR_QUIZ_EYES = 4,         // eyes = v
+    PR_QUIZ_QUAKE = 5,        // starts shaking
+    PR_QUIZ_SWEAT = 6,        // starts sweating
+    PR_QUIZ_TINT = 7,         // starts blushing from 0.005
+    PR_QUIZ_DUCK = 8,         // starts ducking
+    PR_QUIZ_MOUTH = 9,        // mouth = v
+    PR_QUIZ_FACE = 10,        // face = v
+    PR_QUIZ_ACCESSORIES = 11, // accessories = (v != 0)
+};
+
 // Stores the values (columns 0 onward, the rest stay 0) in the first free
 // slot. More than 16 values, or no free slot: logged, nothing stored.
 void PR_push_cue(std::initializer_list<int> values);

@@ -341,7 +341,7 @@ void PR_logic_tick()
     // In this order, as each exists:
     PR_check_channel_logic();
     PR_check_cues();
-    // PR_check_people();
+    PR_check_people();
     PR_check_embers();
     PR_check_birbs();
     cam_update();

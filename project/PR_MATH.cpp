@@ -108,6 +108,13 @@ float PR_plasma_calc(float x, float y)
     return FR_rescale(static_cast<float>(static_cast<int>(v * 0.25)), 0.0f, 255.0f, -1.0f, 1.0f);
 }
 
+bool PR_in_3D_view(int who)
+{
+    if (!BE_validate_params(who, 0)) return false;
+    const Vector2 p = snapshot[who].scr_p;
+    return p.x > -300.0f && p.x < FR_flags.screen_w + 300.0f && p.y > 0.0f && p.y < FR_flags.screen_h;
+}
+
 void PR_justify_text(Font font, const char* text, float x, float y, float _size, float _spacing, Color color,
                      int mode)
 {

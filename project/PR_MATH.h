@@ -32,6 +32,11 @@ void PR_world_to_screen_projection(float world_x, float world_y, int* dest_x, in
 // Plasma value of one point, -1..1, animated by soft timers 60, 61 and 62.
 float PR_plasma_calc(float x, float y);
 
+// Actor slot `who` (checked as the behaviour engine checks it) was projected,
+// in the last snapshot, inside the screen widened by 300 pixels to either
+// side: -300 < x < screen_w + 300 and 0 < y < screen_h.
+bool PR_in_3D_view(int who);
+
 // Text measured and drawn at y: mode 1 centred on x, mode 2 starting at x,
 // mode 3 ending at x; any other mode at x = 0.
 void PR_justify_text(Font font, const char* text, float x, float y, float _size, float _spacing, Color color,

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "PROJECT.h"
 
@@ -205,9 +206,39 @@ void set_up_quiz()
     FR_reset_timer(61);
     FR_reset_timer(64);
     FR_start_music(10);
-    demo_vars.geo_qa = -1;
+    PR_demo_struct& d = demo_vars;
+    d.geo_stage = 0;
+    d.geo_scene = 0;
+    d.geo_next = -1;
+    d.geo_qa = -1;
+    static constexpr int start_scores[PR_CONTESTANTS] = {4510, 12000, 6510};
+    for (int i = 0; i < PR_CONTESTANTS; ++i) {
+        d.geo_scores[i] = start_scores[i];
+        d.geo_diff[i] = 0;
+    }
+    for (int i = 0; i < static_cast<int>(std::size(d.geo_slices)); ++i) {
+        d.geo_slices[i][0] = static_cast<float>(i);
+        d.geo_slices[i][1] = 800.0f;
+    }
+    // The contestants behind their podiums; the host shares the third's x.
+    static constexpr Vector2 places[PR_PEOPLE] = {{60, -24}, {450, -24}, {828, -24}, {828, -24}};
+    for (int i = 0; i < PR_PEOPLE; ++i) {
+        PR_init_people(i);
+        people[i].pos = places[i];
+        people[i].s_pos = Vector2{0.0f, 0.0f};
+    }
+    people[PR_HOST].mouth_timer = 600;
     // The quiz decor is the same on every run.
-    FR_seed_rand(static_cast<uint64_t>(demo_vars.geo_seed));
+    FR_seed_rand(static_cast<uint64_t>(d.geo_seed));
+    constexpr int bars_used = 20;  // of the 32 rows
+    for (int i = 0; i < bars_used; ++i) {
+        float* bar = d.geo_bars[i];
+        bar[0] = FR_quick_rand_f(static_cast<float>(FR_flags.screen_w));
+        bar[1] = FR_quick_rand_f(static_cast<float>(FR_flags.screen_h));
+        bar[2] = static_cast<float>(FR_quick_rand(2));
+        bar[3] = FR_quick_rand_f(5.0f) + 10.0f;
+        bar[4] = FR_quick_rand_f(0.15f) + 0.15f;
+    }
     PR_set_2d_camera();
 }
 
@@ -221,6 +252,8 @@ void set_up_pop_up_tentacle()
 
 void set_up_tunnel_of_tentacles()
 {
+    demo_vars.lurve_wheel = 0.0f;
+    demo_vars.lurve_kill = 0;
     FR_start_music(12);
     // Twelve rings of sixteen tentacles, each ring turned 30 degrees on from
     // the last and starting 20 steps later, reaching in from around the screen.
@@ -330,8 +363,58 @@ void set_up_desert()
     for (Vector4& star : stars)
         star = Vector4{FR_quick_rand(1501) - 50.0f, static_cast<float>(FR_quick_rand(1101)),
                        FR_quick_rand(41) / 100.0f + 0.1f, static_cast<float>(FR_quick_rand(361))};
-    demo_vars.meow_sequencer = 0.0f;
+    PR_demo_struct& d = demo_vars;
+    d.meow_tex_x = 0.0f;
+    d.meow_sequencer = 0.0f;
+    d.meow_sequencer2 = 0.0f;
+    d.meow_shine[0] = d.meow_shine[1] = 0.0f;
+    d.meow_stage = 0;
+    d.meow_spawner = 0;
+    d.meow_decomp = 12;
+    d.meow_w = 0.0f;
+    d.meow_sink = 400.0f;
     FR_reset_timer(36);  // entered by a jump from 6, which reset timer 35
+
+    // The thumper, in two rings of twelve desert folk.
+    PR_spawn_thumper(620.0f, 0.0f, 220.0f);
+    for (float radius : {50.0f, 70.0f})
+        for (int angle = 0; angle < 360; angle += 30) {
+            const Vector2 off = FR_advance(static_cast<float>(angle), radius);
+            const int f = PR_spawn_fremen(620.0f + off.x * 0.35f, 0.0f, 220.0f + 2.0f * off.y);
+            if (f < 0) continue;
+            actors[f].facing = 2 + FR_quick_rand(2);
+        }
+
+    // The arch's twelve points, and a hundred cats about each of them, each
+    // with its place in the crowd the arch falls apart into: the first 64 at
+    // the back, the next 27 in the middle, the last 9 in front.
+    PR_plot_ellipse(d.meow_arc, 12, 679, 0, 37.21f, 111.8f, 0.0f, 31, 12, true);
+    for (int l = 0; l < 12; ++l)
+        for (int n = 0; n < 100; ++n) {
+            const float angle = static_cast<float>(FR_quick_rand(360));
+            const float dist = FR_quick_rand_f(17.0f);
+            const Vector2 off = FR_advance(angle, dist);
+            const int k = PR_spawn_kitty(d.meow_arc[l][0] + off.x, d.meow_arc[l][1] + off.y, 200.0f);
+            if (k < 0) continue;
+            FR_actor_struct& cat = actors[k];
+            cat.id = l;
+            cat.seq_vars[0] = off.x;
+            cat.seq_vars[1] = off.y;
+            float depth;
+            int spread;
+            if (n < 64) {
+                depth = FR_quick_rand_f(200.0f) + 400.0f;
+                spread = static_cast<int>(FR_rescale(depth, 0.0f, 600.0f, 10.0f, 350.0f));
+            } else if (n < 91) {
+                depth = FR_quick_rand_f(200.0f) + 200.0f;
+                spread = static_cast<int>(FR_rescale(depth, 0.0f, 600.0f, 10.0f, 350.0f));
+            } else {
+                depth = FR_quick_rand_f(200.0f);
+                spread = static_cast<int>(FR_rescale(depth, 0.0f, 200.0f, 100.0f, 200.0f));
+            }
+            cat.target.z = depth - 100.0f;
+            cat.target.x = static_cast<float>(640 - spread / 2) + FR_quick_rand_f(static_cast<float>(spread));
+        }
 }
 
 void set_up_game_title()

@@ -102,6 +102,7 @@ void PR_start_new_game(int mode)
     if (mode != 0)
         for (int i = 0; i < PR_MAX_CUES; ++i) PR_clear_cue(i);
 
+    for (int i = 0; i < PR_PEOPLE; ++i) PR_init_people(i);
     PR_init_embers();
     PR_init_captions();
     PR_init_chains();

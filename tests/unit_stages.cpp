@@ -49,8 +49,13 @@ TEST_F(StageFixture, TheShowPlaysItsStagesInOrderWithTheScriptsJumps)
         int active = 0;
         for (int i = 0; i < FR_MAX_ACTORS; ++i) active += actors[i].active ? 1 : 0;
         // Besides the puppet: the island's ten orbiters, the forest's 256
-        // trees, the summoning's god and its 6 x 32 tentacle anchors.
-        const int spawned = s.entered == 3 ? 10 : s.entered == 8 ? 256 : s.entered == 13 ? 1 + 6 * 32 : 0;
+        // trees, the summoning's god and its 6 x 32 tentacle anchors, the
+        // desert's thumper (frame and core), 24 folk and 1200 cats.
+        const int spawned = s.entered == 3    ? 10
+                            : s.entered == 8  ? 256
+                            : s.entered == 13 ? 1 + 6 * 32
+                            : s.entered == 15 ? 2 + 24 + 1200
+                                              : 0;
         EXPECT_EQ(active, 1 + spawned);
         EXPECT_EQ(PR_flags.show_options, -1);
         EXPECT_EQ(PR_flags.option_value, 42);
