@@ -100,10 +100,6 @@ void slow_whip(ARM_tentacle* t)
     t->bordered = false;
 }
 
-// Where the quiz show's set-up seats its people (contestants 0..2, host 3);
-// their resting x never changes while they can sweat.
-constexpr float person_seat_x[4] = {60.0f, 450.0f, 828.0f, 828.0f};
-
 }  // namespace
 
 int PR_spawn_actor(int type, int frame_x, float x, float y, float z)
@@ -250,11 +246,11 @@ int PR_spawn_demon_glyph(float x, float y, float z, float scale)
 
 int PR_spawn_sweat(int p_slot)
 {
-    if (p_slot < 0 || p_slot > 3) {
+    if (p_slot < 0 || p_slot >= PR_PEOPLE) {
         log("[ ERROR } : person OOB in call to %s. Slot = %d", "PR_spawn_sweat", p_slot);
         return -1;
     }
-    const float x = 128.0f + person_seat_x[p_slot] + FR_quick_rand_f(100.0f);
+    const float x = 128.0f + people[p_slot].pos.x + FR_quick_rand_f(100.0f);
     const float y = 160.0f + FR_quick_rand_f(100.0f);
     const int slot = PR_spawn_actor(15, 9, x, y, 0.0f);
     if (slot < 0) return -1;

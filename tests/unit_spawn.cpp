@@ -263,12 +263,32 @@ TEST_F(Spawn, ARocketPuffsSmokeEveryThirdTickWhileItShows)
     FR_hooks = saved;
 }
 
-TEST_F(Spawn, SweatForAPersonOutsideTheFourIsLoggedAndMakesNothing)
+TEST_F(Spawn, SweatRisesBesideItsPersonAndAPersonOutsideTheFourIsLogged)
 {
+    for (int i = 0; i < PR_PEOPLE; ++i) PR_init_people(i);
+    people[2].pos = Vector2{828.0f, -24.0f};
+    for (int n = 0; n < 20; ++n) {
+        const int drop = PR_spawn_sweat(2);
+        ASSERT_GT(drop, 0);
+        const FR_actor_struct& d = actors[drop];
+        EXPECT_EQ(d.type, 15);
+        EXPECT_EQ(d.frame_x, 9);
+        EXPECT_GE(d.pos.x, 128.0f + 828.0f);
+        EXPECT_LT(d.pos.x, 128.0f + 828.0f + 100.0f);
+        EXPECT_GE(d.pos.y, 160.0f);
+        EXPECT_LT(d.pos.y, 260.0f);
+    }
+    ticks(10);
+    for (int s = 1; s < FR_MAX_ACTORS; ++s) {
+        if (actors[s].type != 15) continue;
+        EXPECT_FLOAT_EQ(actors[s].pos.z, -10.0f) << "a drop runs one step a tick";
+    }
+
     LogCapture log;
+    const int before = count_type(15);
     EXPECT_EQ(PR_spawn_sweat(4), -1);
     EXPECT_EQ(count_lines(log, "[ ERROR } : person OOB in call to PR_spawn_sweat. Slot = 4"), 1) << log.text();
-    EXPECT_EQ(count_type(15), 0);
+    EXPECT_EQ(count_type(15), before);
 }
 
 // ---------------------------------------------------------------------------
