@@ -100,4 +100,14 @@ done
 check "two captures with the same seed are byte-identical" \
     bash -c "ls '$work/repeat_a/shots' | wc -l | grep -qx 13 && diff -r '$work/repeat_a/shots' '$work/repeat_b/shots' >/dev/null"
 
+# 7. So is a capture of a channel entered with --stage: the summoning's
+# tentacles, bubbles and grit all draw from the seeded generator.
+for run in a b; do
+    d=$(fresh_dir "stage_$run")
+    (cd "$d" && timeout 120 "$BIN" --windowed --seed 5 --stage 13 --capture shots --every 60 --frames 300 >/dev/null 2>&1)
+done
+check "two captures of stage 13 with the same seed are byte-identical" \
+    bash -c "ls '$work/stage_a/shots' | wc -l | grep -qx 5 && diff -r '$work/stage_a/shots' '$work/stage_b/shots' >/dev/null"
+check "the --stage run logs its stage's entry" grep -q "^\[PROJECT\] Stage 13 begins at frame" "$work/stage_a/__LOG.txt"
+
 exit $fail
