@@ -130,8 +130,6 @@ struct PR_demo_struct {
     // Forest (stage 8).
     float forest_scroll;     // ticker position, wraps at 3600
 
-    // ---- End of the opening stages ----
-
     // ---- Quiz show and creature stages ----
     // The quiz show (stage 10); its people are `people` (PR_CHANNEL).
     int geo_stage;             // script step, 0..9
@@ -158,12 +156,6 @@ struct PR_demo_struct {
     int meow_decomp;           // arch points from this index on have let their cats go
     int meow_spawner;          // 1 = sand splashes
     int meow_stage;            // script step, 0..7
-
-    // ---- End of the quiz show and creature stages ----
-
-    // ---- Spawned props ----
-
-    // ---- End of the spawned props ----
 };
 
 extern PR_flags_struct PR_flags;

@@ -4,11 +4,7 @@
 
 #include "PROJECT.h"
 
-namespace {
-
 // ---- The opening stages ----
-
-}  // namespace
 
 PR_line_struct PR_line[PR_MAX_LINES];
 
@@ -640,8 +636,6 @@ void test_pattern()
     if (timer[29].dn) PR_next_stage();
 }
 
-// ---- End of the opening stages ----
-
 // ---- The quiz show ----
 
 namespace quiz {
@@ -800,11 +794,9 @@ void PR_flip_scene(int new_scene)
     timer[quiz::FLIP_TIMER].en = true;
 }
 
-namespace {
-
-// ---- End of the quiz show ----
-
 // ---- The creature stages ----
+
+namespace {
 
 namespace creatures {
 
@@ -1196,8 +1188,6 @@ void desert_of_cats()
 }
 
 }  // namespace creatures
-
-// ---- End of the creature stages ----
 
 }  // namespace
 
