@@ -150,6 +150,26 @@ static void vertical_roll(Rectangle source)
 // ---------------------------------------------------------------------------
 // One frame of the show.
 
+// A channel whose own scene is not drawn yet still shows what its script
+// moves: its actors (letters, orbiters, trees, cats, the summoning's anchors
+// with their tentacles), the tunnel's free tentacles waving, and the pop-up.
+static void draw_scene_props()
+{
+    if (PR_flags.demo_stage == 12) {
+        for (int i = 0; i < 200; ++i) {
+            ARM_tentacle* t = tentacles[i];
+            if (!t) continue;
+            ARM_calc_tentacle(t);
+            ARM_calc_suckers(t);
+            ARM_draw_tentacle(t);
+            ARM_wave_tentacle(t);
+        }
+    }
+    FR_sort_actors();
+    FR_merge_actors(0);
+    if (pop_up.stage != 0) PR_render_popup();
+}
+
 static void draw_scene()
 {
     switch (PR_flags.demo_stage) {
@@ -170,7 +190,9 @@ static void draw_scene()
     // 14: PR_render_greetz();
     // 15: PR_render_meowdib();
     // 16: PR_render_zorblax_title();
-    default: break;
+    default:
+        if (PR_flags.demo_stage > 0 && PR_flags.demo_stage <= PR_LAST_STAGE) draw_scene_props();
+        break;
     }
 }
 
