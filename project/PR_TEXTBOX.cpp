@@ -204,6 +204,13 @@ int PR_split_words(const char* text, PR_text_layout_struct* layout)
     return layout->count;
 }
 
+float PR_word_gap(Font font, float size, float spacing)
+{
+    // Each word is drawn alone, without the spacing a whole line would put
+    // after its last letter and after the space.
+    return MeasureTextEx(font, " ", size, spacing).x + 2.0f * spacing;
+}
+
 void PR_wrap_words(PR_text_layout_struct* layout, float space_width, float max_width)
 {
     layout->lines = 0;
@@ -265,7 +272,7 @@ void draw_text_box(int slot)
         PR_text_layout_struct layout;
         PR_split_words(b.msg, &layout);
         measure_words(b.msg, &layout, b.font, size, b.text_spacing);
-        PR_wrap_words(&layout, space.x, 0.9f * w);
+        PR_wrap_words(&layout, PR_word_gap(b.font, size, b.text_spacing), 0.9f * w);
         const float line_h = space.y;
         const float top = PR_box_text_top(r.y + h / 2.0f, layout.lines, line_h);
         const Color ink = Fade(WHITE, b.blend);
@@ -497,7 +504,7 @@ void PR_render_popup()
     PR_text_layout_struct layout;
     PR_split_words(text, &layout);
     measure_words(text, &layout, font_6, measure_size, 4.0f);
-    PR_wrap_words(&layout, MeasureTextEx(font_6, " ", measure_size, 4.0f).x, 320.0f);
+    PR_wrap_words(&layout, PR_word_gap(font_6, measure_size, 4.0f), 320.0f);
     const float offset = layout.lines == 1 ? 15.0f * s : layout.lines == 2 ? 7.5f * s : 0.0f;
     const float size = font_6.baseSize * s / 2.0f;
     for (int i = 0; i < layout.count; ++i) {

@@ -91,6 +91,9 @@ int PR_split_words(const char* text, PR_text_layout_struct* layout);
 // Lays the measured words (width set) out in lines of at most max_width: a word
 // that would pass max_width starts a new line, unless it is the line's first.
 void PR_wrap_words(PR_text_layout_struct* layout, float space_width, float max_width);
+// The distance between two words drawn one by one that a whole line would
+// leave between them: the space and the letter spacing on both its sides.
+float PR_word_gap(Font font, float size, float spacing);
 // Top of the first line of a box's text: one line centred on centre_y; k breaks
 // stack k + 1 lines 1.25 line heights apart around it.
 float PR_box_text_top(float centre_y, int lines, float line_height);

@@ -261,3 +261,29 @@ TEST_F(TvMenus, TextBoxDrawsItsFrameBackgroundAndCentredText)
 }
 
 }  // namespace
+
+namespace {
+
+// Words drawn one by one stand as far apart as in a line drawn whole.
+TEST(PopUpText, WordsOfAPopUpStandAsFarApartAsInAWholeLine)
+{
+    const Font f = gfx_entry_font(STACK_C_FONT2);
+    const float size = static_cast<float>(f.baseSize);
+    const float whole = MeasureTextEx(f, "Fact: Tentacles", size, 4.0f).x;
+    const float parts = MeasureTextEx(f, "Fact:", size, 4.0f).x + MeasureTextEx(f, "Tentacles", size, 4.0f).x;
+    EXPECT_FLOAT_EQ(PR_word_gap(f, size, 4.0f), whole - parts);
+
+    const char* text = t_messages[1];
+    PR_text_layout_struct layout;
+    PR_split_words(text, &layout);
+    for (int i = 0; i < layout.count; ++i) {
+        const std::string word(text + layout.words[i].start, static_cast<size_t>(layout.words[i].length));
+        layout.words[i].width = MeasureTextEx(f, word.c_str(), size, 4.0f).x;
+    }
+    PR_wrap_words(&layout, PR_word_gap(f, size, 4.0f), 320.0f);
+    ASSERT_EQ(layout.count, 5);
+    EXPECT_NEAR(layout.words[1].x, whole - MeasureTextEx(f, "Tentacles", size, 4.0f).x, 0.01f);
+    UnloadFont(f);
+}
+
+}  // namespace
