@@ -156,6 +156,17 @@ struct PR_demo_struct {
     int meow_decomp;           // arch points from this index on have let their cats go
     int meow_spawner;          // 1 = sand splashes
     int meow_stage;            // script step, 0..7
+
+    // ---- The fight (stage 14) ----
+    float smash_glory;         // brightness of the rocket flash, 0..0.5
+    int smash_over;            // ticks since the match ended, 0 while fighting
+    int smash_winner;          // 0 when player 1 won, otherwise player 2
+    int smash_countdown;       // ticks of the countdown before a match, from 400
+    float smash_damage;        // factor on every attack's power
+    float smash_board_x;       // the greetings board's scroll, in board pixels
+    float smash_board_freq;    // wave frequency along the board's columns
+    float smash_board_angle;   // the board's wave phase
+    float smash_board_depth;
 };
 
 extern PR_flags_struct PR_flags;

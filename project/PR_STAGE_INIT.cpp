@@ -5,6 +5,8 @@
 
 #include "PROJECT.h"
 
+Vector2 board_points[PR_BOARD_COLUMNS][PR_BOARD_ROWS];
+
 namespace {
 
 void fade_from(Color c)
@@ -347,8 +349,22 @@ void set_up_fight()
     PR_free_all_tentacles();
     PR_set_2d_camera();
     fade_from_black();
+    demo_vars.smash_glory = 0.0f;
+    demo_vars.smash_over = 0;
+    demo_vars.smash_winner = 0;
+    demo_vars.smash_board_x = 0.0f;
+    demo_vars.smash_board_freq = 1.5f;
+    demo_vars.smash_board_angle = 0.0f;
+    demo_vars.smash_board_depth = 100.0f;
     demo_vars.smash_sanity = 95.0f;
     demo_vars.smash_insanity = 5.0f;
+    demo_vars.smash_damage = 2.0f;
+    demo_vars.smash_countdown = 400;
+    // The greetings board's grid of dots: 128 columns, 14 rows.
+    for (int k = 0; k < PR_BOARD_COLUMNS; ++k)
+        for (int l = 0; l < PR_BOARD_ROWS; ++l)
+            board_points[k][l] = Vector2{FR_flags.screen_w * 0.5f - 1280.0f + 20.0f * k,
+                                         FR_flags.screen_h * (0.25f + 0.04f * l)};
     for (Vector4& star : stars)
         star = Vector4{FR_quick_rand(2200) - 1900.0f, FR_quick_rand(800) - 500.0f, FR_quick_rand(40) / 100.0f + 0.1f,
                        static_cast<float>(FR_quick_rand(360))};

@@ -93,6 +93,19 @@ TEST_F(StageFixture, TheSummoningKeepsTheTunnelsMusicAndEveryOtherChangeFadesIt)
     }
 }
 
+TEST_F(StageFixture, TheFightLaysOutTheGreetingsBoardAndStartsItsCountdown)
+{
+    PR_jump_to_stage(14);
+    const float W = static_cast<float>(FR_flags.screen_w), H = static_cast<float>(FR_flags.screen_h);
+    EXPECT_FLOAT_EQ(board_points[0][0].x, W * 0.5f - 1280.0f);
+    EXPECT_FLOAT_EQ(board_points[0][0].y, H * 0.25f);
+    EXPECT_FLOAT_EQ(board_points[127][13].x, W * 0.5f - 1280.0f + 20.0f * 127);
+    EXPECT_FLOAT_EQ(board_points[127][13].y, H * (0.25f + 0.04f * 13));
+    EXPECT_EQ(demo_vars.smash_countdown, 400);
+    EXPECT_FLOAT_EQ(demo_vars.smash_damage, 2.0f);
+    EXPECT_FLOAT_EQ(PR_flags.force_fade, 1.0f) << "the fight fades in from black";
+}
+
 TEST_F(StageFixture, EachEntryIsLoggedWithTheRunningClockAndAStageBeyondSixteenSetsNothingUp)
 {
     LogCapture log;
