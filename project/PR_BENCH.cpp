@@ -71,13 +71,16 @@ void boot_static()
     timer[35].acc = 500;
 }
 
-// One frame of the empty CRT picture, timed to the GPU's finish.
-double time_empty_crt_frame()
+// One frame of a case, from a quiet state, timed to the GPU's finish.
+double time_case_frame(const BenchCase& c)
 {
     quiet();
-    with_crt();
+    c.set_up();
     const auto t0 = std::chrono::steady_clock::now();
-    PR_compose_frame();
+    if (c.boot_screen)
+        PR_compose_boot_screen();
+    else
+        PR_compose_frame();
     rlDrawRenderBatchActive();
     glFinish();
     const auto t1 = std::chrono::steady_clock::now();
@@ -115,18 +118,8 @@ int PR_run_bench()
     for (const BenchCase& c : cases) {
         std::vector<double> ms;
         for (int f = 0; f < WARM_UP_FRAMES + MEASURED_FRAMES; ++f) {
-            quiet();
-            c.set_up();
-            const auto t0 = std::chrono::steady_clock::now();
-            if (c.boot_screen)
-                PR_compose_boot_screen();
-            else
-                PR_compose_frame();
-            rlDrawRenderBatchActive();
-            glFinish();
-            const auto t1 = std::chrono::steady_clock::now();
-            FR_end_frame();
-            if (f >= WARM_UP_FRAMES) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            const double frame_ms = time_case_frame(c);
+            if (f >= WARM_UP_FRAMES) ms.push_back(frame_ms);
         }
         const double median = percentile(ms, 0.5);
         const double p95 = percentile(ms, 0.95);
@@ -143,7 +136,7 @@ int PR_run_stage_bench(int stage)
     // The empty CRT frame first, the baseline every channel is compared with.
     std::vector<double> empty;
     for (int f = 0; f < WARM_UP_FRAMES + MEASURED_FRAMES; ++f) {
-        const double ms = time_empty_crt_frame();
+        const double ms = time_case_frame(BenchCase{"empty frame, CRT", with_crt, false});
         if (f >= WARM_UP_FRAMES) empty.push_back(ms);
     }
     const double baseline = percentile(empty, 0.5);

@@ -156,14 +156,8 @@ static void vertical_roll(Rectangle source)
 static void draw_scene_props()
 {
     if (PR_flags.demo_stage == 12) {
-        for (int i = 0; i < 200; ++i) {
-            ARM_tentacle* t = tentacles[i];
-            if (!t) continue;
-            ARM_calc_tentacle(t);
-            ARM_calc_suckers(t);
-            ARM_draw_tentacle(t);
-            ARM_wave_tentacle(t);
-        }
+        for (ARM_tentacle* t : tentacles)
+            if (t) PR_draw_actor_tentacle(t, t->pos.x, t->pos.y, t->zoom);
     }
     FR_sort_actors();
     FR_merge_actors(0);

@@ -39,3 +39,12 @@ inline std::vector<unsigned char> archive_entry(const char* name)
     return {};
 }
 
+// A music driver that plays nothing: the music logic runs, no stream is
+// touched. A test that watches one call puts its own function in that field.
+inline FR_music_driver_struct silent_music_driver()
+{
+    return FR_music_driver_struct{
+        [](int) {}, [](int) {}, [](int) {}, [](int, float) {}, [](int) {}, [](int, float) {},
+        [](int) { return false; }, [](int) { return 0.0f; }, [](int) { return 1.0f; },
+    };
+}

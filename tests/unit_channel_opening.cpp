@@ -20,11 +20,8 @@ struct OpeningFixture : public ::testing::Test {
         demo_vars = PR_demo_struct{};
         FR_seed_rand(1234);
         volume_calls.clear();
-        FR_music_driver = FR_music_driver_struct{
-            [](int) {}, [](int) {}, [](int) {}, [](int, float) {}, [](int) {},
-            [](int slot, float v) { volume_calls.emplace_back(slot, v); },
-            [](int) { return false; }, [](int) { return 0.0f; }, [](int) { return 1.0f; },
-        };
+        FR_music_driver = silent_music_driver();
+        FR_music_driver.set_volume = [](int slot, float v) { volume_calls.emplace_back(slot, v); };
         for (auto& row : tap_rebuff)
             for (auto& v : row) v.store(0.0f);
         PR_set_soft_timers();

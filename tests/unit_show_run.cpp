@@ -36,10 +36,7 @@ protected:
     void SetUp() override
     {
         FR_clear_variables();
-        FR_music_driver = FR_music_driver_struct{
-            [](int) {}, [](int) {}, [](int) {}, [](int, float) {}, [](int) {}, [](int, float) {},
-            [](int) { return false; }, [](int) { return 0.0f; }, [](int) { return 1.0f; },
-        };
+        FR_music_driver = silent_music_driver();
         FR_seed_rand(1);
         PR_seed_variables();
         PR_set_soft_timers();

@@ -303,10 +303,8 @@ protected:
     {
         FR_clear_variables();
         fed.clear();
-        FR_music_driver = FR_music_driver_struct{
-            [](int) {}, [](int) {}, [](int) {}, [](int slot, float) { fed.push_back(slot); }, [](int) {},
-            [](int, float) {}, [](int) { return false; }, [](int) { return 0.0f; }, [](int) { return 1.0f; },
-        };
+        FR_music_driver = silent_music_driver();
+        FR_music_driver.update = [](int slot, float) { fed.push_back(slot); };
         PR_set_soft_timers();
         PR_start_new_game(1);
         PR_free_all_tentacles();

@@ -13,10 +13,7 @@ struct StageFixture : public ::testing::Test {
     {
         FR_clear_variables();
         // Music reaches a driver that plays nothing.
-        FR_music_driver = FR_music_driver_struct{
-            [](int) {}, [](int) {}, [](int) {}, [](int, float) {}, [](int) {}, [](int, float) {},
-            [](int) { return false; }, [](int) { return 0.0f; }, [](int) { return 1.0f; },
-        };
+        FR_music_driver = silent_music_driver();
         PR_set_soft_timers();
         PR_start_new_game(1);
         PR_flags.demo_stage = 0;
