@@ -235,6 +235,7 @@ struct FR_actor_struct {
     float shield, shield_time;
     float stun, stun_time;
     int controller;            // input source (virtual pads)
+    int standin_keys;          // keyboard layout read while the chosen gamepad is unplugged, 0 none
     int capture_by_GUI;        // -9999 world pass, 1 interface pass
     int ignore_floor;
     int lock_state;

@@ -143,9 +143,17 @@ void map_keyboard(int who, int layout)
     }
 }
 
+// A gamepad that is not plugged in leaves its player the keyboard layout
+// named by standin_keys, so a player without a gamepad can still play.
 void map_gamepad(int who, int pad)
 {
     FR_actor_struct& a = actors[who];
+    const bool standin = (a.standin_keys == FR_PAD_KEYS_ARROWS || a.standin_keys == FR_PAD_KEYS_WASD) &&
+                         !(source->pad_available && source->pad_available(pad));
+    if (standin) {
+        map_keyboard(who, a.standin_keys - FR_PAD_KEYS_ARROWS);
+        return;
+    }
     for (int k = 0; k < 4; ++k) set_dir(a, who, k, gamepad_dir(pad, k) || a.inject_d[k] != 0, true);
     for (int k = 0; k < 8; ++k) set_button(a, k, pad_button(pad, pad_buttons[k]) || a.inject_b[k] != 0);
 }

@@ -31,6 +31,10 @@ struct FR_vpad_source_struct {
 // nullptr restores the raylib source.
 void FR_set_vpad_source(const FR_vpad_source_struct* source);
 
+// Every actor with a controller: its pad from the keyboard layout, gamepad or
+// menu it names, merged with what the computer opponent injects. A gamepad
+// controller whose pad is not plugged in reads the actor's standin_keys
+// layout (FR_PAD_KEYS_ARROWS or FR_PAD_KEYS_WASD) instead, when it has one.
 void FR_map_vpads();
 void FR_check_double_tap(int who, int dir);
 void FR_check_untap(int who, int dir);

@@ -8,6 +8,7 @@
 struct PR_flags_struct {
     bool GAME_ONLY;          // started for the fighting game alone
     bool EARLY_EXIT;         // the show's running time passed its limit
+    int trial_stage;         // the stage --stage started the show at, 0 none
     int demo_stage;          // current stage
     int use_crt;             // 1 = CRT post-processing on
     int show_channel;        // channel number on screen, -1 = none
@@ -193,3 +194,10 @@ extern PR_demo_struct demo_vars;
 #include "PR_CAPTIONS.h"
 #include "PR_SPAWN.h"
 #include "PR_CHANNEL.h"
+#include "PR_MODEL.h"
+#include "PR_HITBOX.h"
+#include "PR_AI.h"
+#include "PR_HUD.h"
+#include "PR_SCENE_SCROLL.h"
+#include "PR_SCENE_GREETZ.h"
+#include "PR_ZORB.h"

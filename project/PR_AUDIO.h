@@ -14,6 +14,25 @@ constexpr int PR_TAP_ROWS = 5;
 constexpr int PR_TAP_LENGTH = 32767;
 extern std::atomic<float> tap_rebuff[PR_TAP_ROWS][PR_TAP_LENGTH];
 
+// The fight's sound effects (sample slots).
+enum {
+    PR_SFX_HIT = 200,
+    PR_SFX_DASH = 201,
+    PR_SFX_GRENADE_THROW = 202,
+    PR_SFX_DIVE = 203,
+    PR_SFX_DIVE_SLAM = 204,
+    PR_SFX_LAUNCH = 205,
+    PR_SFX_DEATH_SHOWER = 206,
+    PR_SFX_SHOT = 207,
+    PR_SFX_SHIELD_UP = 208,
+    PR_SFX_SHIELD_BLOCK = 210,
+    PR_SFX_SHIELD_BREAK = 211,
+    PR_SFX_STUN = 212,
+    PR_SFX_DODGE = 213,
+    PR_SFX_EXPLOSION_BOOM = 214,
+    PR_SFX_EXPLOSION_DEBRIS = 215,
+};
+
 // The fighting game's levels: effects 200..215 at s_factor * 0.25, the fight
 // music (slot 14) at m_factor * 0.25 with a slow fade.
 void PR_set_zorb_sound_levels(float s_factor, float m_factor);

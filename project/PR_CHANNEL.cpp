@@ -1212,6 +1212,8 @@ void PR_check_channel_logic()
     case 12: creatures::tunnel_of_tentacles(); break;
     case 13: creatures::summoning(); break;
     case 15: creatures::desert_of_cats(); break;
+    // The fight:
+    case 14: PR_check_fight_logic(); break;
     default:
         break;
     }

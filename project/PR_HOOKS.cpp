@@ -240,10 +240,10 @@ void ingame_draw_actor(int slot)
         // PR_asploded_letter(s.frame_x, s.pos.x, s.pos.y, s.sequencer, s.seq_vars[0], s.seq_vars[1], 0.03, 0.5, 3.0, s.blend, s.tint);
         return;
     case 50:
-        // PR_draw_ring(slot);
+        PR_draw_ring(slot);
         return;
     case 43:
-        // PR_draw_shield(slot);
+        PR_draw_shield(slot);
         return;
     case 69:
         if (!FR_valid_ref(slot, s.id, PR_MAX_TENTACLES, FR_REF_TENTACLE, "tentacle index")) return;
@@ -272,11 +272,6 @@ void ingame_draw_actor(int slot)
 
 // ---------------------------------------------------------------------------
 // Per-tick hooks
-
-void check_ingame_movement()
-{
-    // The fight's hit-box tick goes here.
-}
 
 void check_ingame_general()
 {

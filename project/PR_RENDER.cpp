@@ -180,8 +180,12 @@ static void draw_scene()
     // 10: PR_render_geoparty();
     // 11: PR_render_pop_up_tentacle();
     // 12: PR_render_tunnel_of_lurve();
-    // 13: PR_render_summoning(), or PR_render_message(0) once dagon_stage > 12;
-    // 14: PR_render_greetz();
+    case 13:
+        // PR_render_summoning() until the summoning is over.
+        if (demo_vars.dagon_stage > 12) PR_render_message(0);
+        else draw_scene_props();
+        break;
+    case 14: PR_render_greetz(); break;
     // 15: PR_render_meowdib();
     // 16: PR_render_zorblax_title();
     default:

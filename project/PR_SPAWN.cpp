@@ -466,3 +466,38 @@ void PR_bump_actor_away_from_camera(int who, float distance)
     actors[who].pos.x += std::sin(ANGLE.x) * distance * 0.0174532930f;
     actors[who].pos.y -= std::cos(ANGLE.x) * distance * 0.0174532930f;
 }
+
+// ---------------------------------------------------------------------------
+// The fight's spawners.
+
+int PR_spawn_investigator(int player)
+{
+    const int slot = spawn_named(42, PR_CEL_IDLE, 0.0f, 0.0f, 0.0f, "investigator");
+    if (slot < 0) return -1;
+    FR_actor_struct& a = actors[slot];
+    a.tint = player == 0 ? Color{255, 161, 0, 255} : Color{22, 230, 255, 255};
+    a.scale = 1.5f;
+    a.mode = 2;
+    a.model = 1;
+    a.abs_f_y = 0;
+    a.origin_y = 8;
+    a.attribs[PR_AT_HEALTH] = PR_FIGHTER_HEALTH;
+    a.attribs[PR_AT_SHIELD_RESERVE] = 1.0f;
+    for (int k = PR_AT_FRESH_SIDE; k <= PR_AT_FRESH_NEUTRAL; ++k) a.attribs[k] = 1.0f;
+    a.contact_box.area = Rectangle{-5.0f, -16.0f, 11.0f, 16.0f};
+    a.shield = 0.0f;
+    a.shield_time = 0.0f;
+    return slot;
+}
+int PR_spawn_afterimage(int, int) { return -1; }
+int PR_spawn_shield(int) { return -1; }
+void PR_kill_shield(int) {}
+int PR_spawn_stun_stars(int) { return -1; }
+int PR_spawn_bullet(int) { return -1; }
+int PR_spawn_spark_trail(int, int, int, int, int) { return -1; }
+int PR_spawn_kick_slam_shower(int, int) { return -1; }
+int PR_spawn_death_shower(int, int) { return -1; }
+int PR_spawn_grenades(int, float, float) { return -1; }
+int PR_spawn_grenade_explosion(int) { return -1; }
+int PR_spawn_running_trail(int) { return -1; }
+int PR_spawn_hit_flash(int, int) { return -1; }

@@ -12,6 +12,21 @@
 // pool or a type without a sheet.
 int PR_spawn_actor(int type, int frame_x, float x, float y, float z);
 
+// The fight: the fighters and their effects.
+int PR_spawn_investigator(int player);
+int PR_spawn_afterimage(int who, int strength);
+int PR_spawn_shield(int who);
+void PR_kill_shield(int who);
+int PR_spawn_stun_stars(int who);
+int PR_spawn_bullet(int who);
+int PR_spawn_spark_trail(int who, int mode, int min_str, int max_str, int strength);
+int PR_spawn_kick_slam_shower(int who, int impact_mode);
+int PR_spawn_death_shower(int who, int direction);
+int PR_spawn_grenades(int who, float spam_factor, float damage);
+int PR_spawn_grenade_explosion(int who);
+int PR_spawn_running_trail(int who);
+int PR_spawn_hit_flash(int who, int direction);
+
 // Scene props.
 int PR_spawn_ring(float x, float y, float z, Color color);
 int PR_spawn_party_beam(int who);

@@ -368,7 +368,45 @@ void set_up_fight()
     for (Vector4& star : stars)
         star = Vector4{FR_quick_rand(2200) - 1900.0f, FR_quick_rand(800) - 500.0f, FR_quick_rand(40) / 100.0f + 0.1f,
                        static_cast<float>(FR_quick_rand(360))};
+
+    // The fighters, idling until the countdown is over.
+    const float start_x[2] = {300.0f, FR_flags.screen_w - 100.0f};
+    int fighter[2];
+    for (int p = 0; p < 2; ++p) {
+        fighter[p] = PR_spawn_investigator(p);
+        if (fighter[p] < 0) continue;
+        FR_set_animator(fighter[p], 0, 0);
+        FR_store_anim(fighter[p], 0, 1, 4, 17, 0, 4, 18, 0, 4, 19, 0, 4, 20, 0, 4);
+        FR_move_actor_v(fighter[p], start_x[p], PR_FIGHTER_DEPTH, 0.0f);
+    }
+    demo_vars.player_1 = fighter[0];
+    demo_vars.player_2 = fighter[1];
+
+    // Lives and controllers. The show's own fight is two computer fighters
+    // that never run out of lives; the game alone follows the menus' choices.
+    // A show started at the fight by --stage gives player 1 to a person, with
+    // the game's default input, so the match can be tried without the title.
+    int lives = 5;
+    if (PR_flags.GAME_ONLY) {
+        lives = demo_vars.zorb_lives;
+    } else if (PR_flags.trial_stage == 14) {
+        demo_vars.zorb_input[0] = PR_ZORB_INPUT_GAMEPAD_1;
+        demo_vars.zorb_input[1] = PR_ZORB_INPUT_BOT;
+    } else {
+        demo_vars.zorb_input[0] = demo_vars.zorb_input[1] = PR_ZORB_INPUT_BOT;
+    }
+    for (int p = 0; p < 2; ++p) {
+        if (fighter[p] < 0) continue;
+        FR_actor_struct& a = actors[fighter[p]];
+        a.lives = lives;
+        a.controller = PR_fighter_controller(demo_vars.zorb_input[p], p);
+        // A person who chose a gamepad that is not plugged in plays on their
+        // side's keyboard layout.
+        if (a.controller == FR_PAD_GAMEPAD_0 || a.controller == FR_PAD_GAMEPAD_0 + 1)
+            a.standin_keys = p == 0 ? FR_PAD_KEYS_ARROWS : FR_PAD_KEYS_WASD;
+    }
 }
+
 
 void set_up_desert()
 {
@@ -440,9 +478,9 @@ void set_up_game_title()
     d.zorb_sfx = 1.0f;
     d.zorb_lives = 3;
     d.zorb_damage = 4;
-    d.zorb_input[0] = 2;
-    d.zorb_input[1] = 4;
-    d.zorb_input[2] = 4;
+    d.zorb_input[0] = PR_ZORB_INPUT_GAMEPAD_1;
+    d.zorb_input[1] = PR_ZORB_INPUT_BOT;
+    d.zorb_input[2] = PR_ZORB_INPUT_BOT;
     d.zorb_last_level = 0;
     if (PR_flags.GAME_ONLY) PR_load_zorb_config();
     // A thin warm fog over the title.
@@ -501,6 +539,10 @@ void set_up_game_title()
         star_polar[i] = Vector2{FR_2d_angle_360_f(centre.x, centre.y, stars[i].x, stars[i].y),
                                 static_cast<float>(FR_2d_dist_f(centre.x, centre.y, stars[i].x, stars[i].y))};
     }
+
+    // The menus' cursor reads the keyboard and the first gamepad.
+    d.player_1 = PR_spawn_investigator(0);
+    if (d.player_1 >= 0) actors[d.player_1].controller = FR_PAD_MENU;
 }
 
 void set_up(int stage)
@@ -560,6 +602,18 @@ void PR_next_stage()
 
 void PR_jump_to_stage(int stage)
 {
+    PR_flags.trial_stage = stage;
     PR_flags.demo_stage = stage - 1;
     PR_next_stage();
+}
+
+int PR_fighter_controller(int input_choice, int player)
+{
+    switch (input_choice) {
+    case PR_ZORB_INPUT_ARROWS: return FR_PAD_KEYS_ARROWS;
+    case PR_ZORB_INPUT_WASD: return FR_PAD_KEYS_WASD;
+    case PR_ZORB_INPUT_GAMEPAD_1: return FR_PAD_GAMEPAD_0;
+    case PR_ZORB_INPUT_GAMEPAD_2: return FR_PAD_GAMEPAD_0 + 1;
+    default: return player == 0 ? FR_PAD_GAMEPAD_0 + 2 : FR_PAD_GAMEPAD_0 + 3;  // the computer's injections
+    }
 }

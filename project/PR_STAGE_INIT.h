@@ -17,3 +17,16 @@ void PR_jump_to_stage(int stage);
 constexpr int PR_BOARD_COLUMNS = 128;
 constexpr int PR_BOARD_ROWS = 14;
 extern Vector2 board_points[PR_BOARD_COLUMNS][PR_BOARD_ROWS];
+
+// The fighting game's input choices (zorb_input).
+enum {
+    PR_ZORB_INPUT_ARROWS = 0,
+    PR_ZORB_INPUT_WASD = 1,
+    PR_ZORB_INPUT_GAMEPAD_1 = 2,
+    PR_ZORB_INPUT_GAMEPAD_2 = 3,
+    PR_ZORB_INPUT_BOT = 4,
+};
+// The controller a fighter gets for an input choice: the keyboard layouts,
+// gamepads 1 and 2, and for the computer a pad nobody holds (3 for player 1,
+// 4 for player 2) that carries only its injected presses.
+int PR_fighter_controller(int input_choice, int player);

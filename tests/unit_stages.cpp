@@ -47,8 +47,11 @@ TEST_F(StageFixture, TheShowPlaysItsStagesInOrderWithTheScriptsJumps)
         for (int i = 0; i < FR_MAX_ACTORS; ++i) active += actors[i].active ? 1 : 0;
         // Besides the puppet: the island's ten orbiters, the forest's 256
         // trees, the summoning's god and its 6 x 32 tentacle anchors, the
-        // desert's thumper (frame and core), 24 folk and 1200 cats.
+        // desert's thumper (frame and core), 24 folk and 1200 cats, the
+        // title's menu cursor and the fight's two fighters.
         const int spawned = s.entered == 3    ? 10
+                            : s.entered == 16 ? 1
+                            : s.entered == 14 ? 2
                             : s.entered == 8  ? 256
                             : s.entered == 13 ? 1 + 6 * 32
                             : s.entered == 15 ? 2 + 24 + 1200

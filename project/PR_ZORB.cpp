@@ -1,0 +1,3 @@
+#include "PROJECT.h"
+
+void PR_check_fight_logic() {}
