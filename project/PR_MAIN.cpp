@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <climits>
 #include <cmath>
 
@@ -273,6 +274,15 @@ int PR_main_loop()
     if (PR_flags.GAME_ONLY && PR_flags.demo_stage != 15) PR_save_zorb_config();
     CloseWindow();
     return 0;
+}
+
+void (*PR_exit_process)(int status) = std::exit;
+
+void PR_end_of_show()
+{
+    log("[PROJECT] The show is over");
+    if (IsAudioDeviceReady()) CloseAudioDevice();
+    PR_exit_process(0);
 }
 
 void PR_update_and_render()
