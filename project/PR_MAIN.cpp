@@ -27,7 +27,8 @@ const char* PR_usage_text()
            "  --capture DIR     save frames as DIR/frame_000123.png (implies --fixed-step)\n"
            "  --every N         with --capture: save every Nth frame (default 1)\n"
            "  --frames N        end normally after N frames\n"
-           "  --stage N         after the boot, start the show at stage N (1..16)\n"
+           "  --stage N         after the boot, start the show at stage N (1..16);\n"
+           "                    --stage 14 is the fight, player 1 yours against the computer\n"
            "  --bench           print what a frame costs to draw, per picture pass, and exit\n"
            "  --bench --stage N the same for stage N over its first 300 frames\n"
            "  --help            this text\n"
@@ -35,8 +36,12 @@ const char* PR_usage_text()
            "Controls:\n"
            "  Escape            quit\n"
            "  Alt+Enter         toggle full screen\n"
-           "  ZORBLAX player 1  arrow keys to move, the game's menus name the attack keys\n"
-           "  ZORBLAX player 2  W A S D to move; gamepads are picked up when plugged in\n";
+           "  ZORBLAX player 1  arrow keys move and aim, I jump, J attack, K special,\n"
+           "                    L dodge, U or O shield\n"
+           "  ZORBLAX player 2  W A S D move and aim, T jump, F attack, G special, H dodge,\n"
+           "                    R or Y shield\n"
+           "  Gamepads are picked up when plugged in. A player whose chosen gamepad is not\n"
+           "  plugged in plays on their side's keys above (player 1 arrows, player 2 W A S D).\n";
 }
 
 // The stage --stage asked for, 0 = the show from its start.
