@@ -420,6 +420,58 @@ TEST_F(FightSpawn, TheDashSmokeAndItsGlowShareTheirPlaceAndTheStrengthSetsTheSmo
     EXPECT_EQ(slots_of(89).size() + slots_of(44).size(), 0u);
 }
 
+TEST_F(FightSpawn, DiveSparksSlamShowersAndSmashTrailsLeaveTheFighterAndEndThemselves)
+{
+    const struct {
+        const char* what;
+        std::function<int()> spawn;
+        int type, count;
+        Vector3 from;      // about the fighter at (300, 575, 40)
+        float spread_x, spread_z;
+        float scale_lo, scale_hi;
+        int gone_after;    // ticks
+    } cases[] = {
+        {"dive sparks", [&] { return PR_spawn_spark_trail(p1, 1, 15, 80, 60); }, 44, 4, {0, -1, 10}, 15, 15, 0.3f, 0.5f,
+         72},
+        {"slam shower", [&] { return PR_spawn_kick_slam_shower(p1, 0); }, 44, 64, {0, -1, 10}, 0, 0, 0.4f, 0.7f, 101},
+        {"smash trail", [&] { return PR_spawn_spark_trail(p1, 2, 10, 20, 15); }, 89, 1, {0, -1, 24}, 0, 0, 0.5f, 0.5f,
+         501},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_effects();
+        c.spawn();
+        const std::vector<int> made = slots_of(c.type);
+        ASSERT_EQ(static_cast<int>(made.size()), c.count);
+        std::vector<Vector3> start;
+        for (int s : made) {
+            const FR_actor_struct& a = actors[s];
+            EXPECT_LE(std::fabs(a.pos.x - 300.0f - c.from.x), c.spread_x);
+            EXPECT_EQ(a.pos.y, 575.0f + c.from.y);
+            EXPECT_LE(std::fabs(a.pos.z - 40.0f - c.from.z), c.spread_z);
+            EXPECT_GE(a.scale, c.scale_lo);
+            EXPECT_LE(a.scale, c.scale_hi);
+            EXPECT_EQ(a.shader[0], 2);
+            start.push_back(a.pos);
+        }
+        ticks(1);
+        bool moved = false;
+        for (size_t i = 0; i < made.size(); ++i)
+            moved = moved || actors[made[i]].pos.x != start[i].x || actors[made[i]].pos.z != start[i].z;
+        EXPECT_EQ(moved, c.type == 89 || c.count == 64) << "the shower bursts out and the trail drifts; sparks hang";
+        ticks(c.gone_after - 1);
+        EXPECT_EQ(count_type(c.type), 0);
+    }
+    // The smash trail drifts back and up like a rocket's.
+    clear_effects();
+    const int t = PR_spawn_spark_trail(p1, 2, 10, 20, 15);
+    ticks(10);
+    EXPECT_LE(actors[t].pos.x, 300.0f - 10 * 3 * 0.4f);
+    EXPECT_GT(actors[t].pos.x, 300.0f - 10 * 3 * 0.6f);
+    EXPECT_GE(actors[t].pos.z, 64.0f + 10 * 3 * 0.3f);
+    EXPECT_LT(actors[t].pos.z, 64.0f + 10 * 3 * 0.5f);
+}
+
 TEST_F(FightSpawn, ARunningTrailIsLeftWhereTheFighterRanAndFades)
 {
     const int t = PR_spawn_running_trail(p2);
