@@ -85,6 +85,23 @@ TEST_F(FightHits, ABasicHitHurtsPushesAndPopsUp)
     EXPECT_FLOAT_EQ(d.attribs[PR_AT_HIT_FLASH], 19.0f);  // and the flash fades
 }
 
+TEST_F(FightHits, AButtonPressSwingsOnceAndTheHitTickLandsIt)
+{
+    actors[p1].vpad_b[1] = 1;  // held from here on
+    for (int t = 0; t < 40; ++t) {
+        PR_movement_model(p1);
+        check_ingame_movement();
+        if (t == 0) {
+            EXPECT_FLOAT_EQ(actors[p2].attribs[PR_AT_HEALTH], 666.0f - 10.0f * demo_vars.smash_damage);
+            EXPECT_FLOAT_EQ(actors[p2].path.x, 4.5f);
+            EXPECT_FLOAT_EQ(actors[p2].path.z, 4.5f);
+            EXPECT_EQ(actors[p2].ai_state, PR_ACT_HIT);
+        }
+    }
+    EXPECT_FLOAT_EQ(actors[p2].attribs[PR_AT_HEALTH], 646.0f);
+    EXPECT_EQ(actors[p1].ai_state, PR_ACT_FREE);
+}
+
 TEST_F(FightHits, AHitFromTheRightPushesLeft)
 {
     actors[p1].pos.x = 780.0f;

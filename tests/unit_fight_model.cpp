@@ -243,6 +243,27 @@ TEST_F(FightModel, AFastFallNeverPassesThroughALedge)
     }
 }
 
+// The scan looks one unit at a time down the coming fall, so the fighter
+// lands on the tick whose fall reaches the ledge's catch zone.
+TEST_F(FightModel, AFallLandsOnTheTickItReachesTheCatchZone)
+{
+    const struct {
+        float z;
+        int ticks;
+    } cases[] = {{345, 1}, {346, 1}, {347, 2}, {361, 2}, {362, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.z);
+        SetUp();
+        actors[p1].pos = Vector3{400.0f, PR_FIGHTER_DEPTH, c.z};
+        actors[p1].path.z = -PR_FALL_LIMIT_Z;
+        const auto trace = play(p1, {{"", c.ticks}});
+        EXPECT_FLOAT_EQ(trace.back().pos.z, 300.0f);
+        if (c.ticks > 1) {
+            EXPECT_GT(trace[c.ticks - 2].pos.z, 300.0f);
+        }
+    }
+}
+
 TEST_F(FightModel, DownDropsThroughLedgesButNotTheFloor)
 {
     const struct {
@@ -369,6 +390,35 @@ TEST_F(FightModel, RespawningHoversUntilTheTimeRunsOutOrTheFighterActs)
     EXPECT_EQ(actors[p1].ai_state, PR_ACT_RESPAWN);
     play(p1, {{"", 1}});
     EXPECT_EQ(actors[p1].ai_state, PR_ACT_FREE);
+}
+
+TEST_F(FightModel, ARespawningFighterGivesOffARingEveryHalfSecondInItsColour)
+{
+    const int p2 = fighter(900.0f, 0.0f);
+    demo_vars.player_2 = p2;
+    const struct {
+        int who;
+        Color tint;
+    } cases[] = {{p1, {230, 41, 55, 255}}, {p2, {0, 121, 241, 255}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        FR_destroy_actor_type(50);
+        PR_respawn(c.who);
+        play(c.who, {{"", 29}});
+        int rings = 0;
+        for (int i = 0; i < FR_MAX_ACTORS; ++i) rings += actors[i].type == 50 ? 1 : 0;
+        EXPECT_EQ(rings, 0);
+        play(c.who, {{"", 31}});  // counts 270 and 240
+        for (int i = 0; i < FR_MAX_ACTORS; ++i) {
+            if (actors[i].type != 50) continue;
+            ++rings;
+            EXPECT_EQ(actors[i].tint.r, c.tint.r);
+            EXPECT_EQ(actors[i].tint.b, c.tint.b);
+            EXPECT_FLOAT_EQ(actors[i].pos.z, 600.0f + 32.0f);
+            EXPECT_FLOAT_EQ(actors[i].pos.x, actors[c.who].pos.x);
+        }
+        EXPECT_EQ(rings, 2);
+    }
 }
 
 TEST_F(FightModel, TheCelFollowsWhatTheFighterDoes)
