@@ -47,6 +47,10 @@ struct PR_flags_struct {
     float mode_7_scaling, mode_7_fov, mode_7_horizon;
 };
 
+// The greetings board's grid of dots.
+constexpr int PR_BOARD_COLUMNS = 128;
+constexpr int PR_BOARD_ROWS = 14;
+
 // Per-scene state, in field groups named by scene.
 struct PR_demo_struct {
     int menu_options[10];    // the television settings menu's choices (entry 9 unused)
@@ -168,6 +172,10 @@ struct PR_demo_struct {
     float smash_board_freq;    // wave frequency along the board's columns
     float smash_board_angle;   // the board's wave phase
     float smash_board_depth;
+    float smash_layers[7];     // scroll offsets of the seven cloud layers
+    // Light of each dot of the greetings board (column, row): cleared every
+    // tick, lit by the letters as the board is drawn.
+    float smash_board_s[PR_BOARD_COLUMNS][PR_BOARD_ROWS];
 };
 
 extern PR_flags_struct PR_flags;

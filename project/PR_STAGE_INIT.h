@@ -14,8 +14,6 @@ void PR_jump_to_stage(int stage);
 
 // The greetings board's grid of dots (screen pixels), laid out by the fight's
 // set-up: column k, row l.
-constexpr int PR_BOARD_COLUMNS = 128;
-constexpr int PR_BOARD_ROWS = 14;
 extern Vector2 board_points[PR_BOARD_COLUMNS][PR_BOARD_ROWS];
 
 // The fighting game's input choices (zorb_input).
