@@ -238,6 +238,24 @@ TEST_F(FightPicture, ClosingCardOnlyInTheShow)
     EXPECT_GT(noisy_cells(shot), 20);
     UnloadImage(shot);
 
+    timer[34].acc = 16200;  // card at 0.25: faint static, no text yet
+    shot = frame("card_early");
+    EXPECT_GT(noisy_cells(shot), 5);
+    EXPECT_EQ(count(shot, screen(), orange), 0);
+    UnloadImage(shot);
+
+    timer[34].acc = 18015;  // blip 0.75: a band of static H/2 high between two bright lines
+    shot = frame("band");
+    for (int x : {10, 640, 1270}) {
+        for (int y : {20, 170, 550, 700}) EXPECT_TRUE(black(gfx_pixel(shot, x, y))) << x << "," << y;
+        for (int y : {180, 540}) EXPECT_NEAR(gfx_pixel(shot, x, y).r, 204, 6) << x << "," << y;
+        for (int y : {200, 360, 520}) {
+            const Color c = gfx_pixel(shot, x, y);
+            EXPECT_TRUE(grey(c) && c.r >= 100 && c.r <= 156) << x << "," << y;
+        }
+    }
+    UnloadImage(shot);
+
     timer[34].acc = 18045;  // blip 0.25: a line W/2 long, 20 thick, grey 0.75, on black
     shot = frame("blip");
     for (int x : {330, 640, 950}) {
@@ -339,3 +357,226 @@ TEST_F(FightPicture, BoardScrollStartsOverPastSixThousand)
 }
 
 }  // namespace
+
+// The HUD's pieces and the exploding letter drawn alone on black.
+class FightShapes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FR_seed_rand(99);
+        canvas_ = LoadRenderTexture(1280, 720);
+        t_segment = gfx_entry_texture(STACK_T_SEGMENT);
+        t_32x = gfx_entry_texture(STACK_T_32X);
+        font_1 = gfx_entry_font(STACK_16X_BOBBLE);
+        font_4 = gfx_entry_font(STACK_16X_45_ANGLE);
+        ASSERT_GT(t_segment.id, 0u);
+        saved_font_ = i_scrolly_font;
+        glyphs_ = GenImageColor(16 * 15 + 1, 16 * 13 + 1, BLANK);
+        i_scrolly_font = glyphs_;
+        PR_forget_scroll_glyphs();
+        for (int i = 0; i < FR_MAX_ACTORS; ++i) actors[i].type = snapshot[i].type = 0;
+        PR_set_2d_camera();
+        demo_vars.player_1 = demo_vars.player_2 = -1;
+        demo_vars.smash_countdown = 0;
+        demo_vars.smash_over = 0;
+        timer[16].acc = 0;
+    }
+    void TearDown() override
+    {
+        UnloadRenderTexture(canvas_);
+        for (Texture2D* t : {&t_segment, &t_32x}) {
+            UnloadTexture(*t);
+            *t = Texture2D{};
+        }
+        for (Font* f : {&font_1, &font_4}) {
+            UnloadFont(*f);
+            *f = Font{};
+        }
+        i_scrolly_font = saved_font_;
+        UnloadImage(glyphs_);
+        PR_forget_scroll_glyphs();
+        for (int i = 0; i < FR_MAX_ACTORS; ++i) actors[i].type = snapshot[i].type = 0;
+        demo_vars.player_1 = demo_vars.player_2 = -1;
+    }
+    // Whatever `draw` draws, on black, upright.
+    template <typename Draw>
+    Image draw(Draw&& d)
+    {
+        BeginTextureMode(canvas_);
+        ClearBackground(BLACK);
+        d();
+        EndTextureMode();
+        Image img = LoadImageFromTexture(canvas_.texture);
+        ImageFlipVertical(&img);
+        return img;
+    }
+    // A glyph pixel of letter 'X' in the drawn font.
+    void glyph_pixel(int c, int i)
+    {
+        ImageDrawPixel(&glyphs_, 15 * ('X' % 16) + 1 + c, 13 * ('X' / 16) + 1 + i, WHITE);
+        i_scrolly_font = glyphs_;
+        PR_forget_scroll_glyphs();
+    }
+    // A snapshot actor of the given type, hidden from the actor passes.
+    static int shape(int slot, int type)
+    {
+        FR_actor_struct& s = snapshot[slot];
+        s = FR_actor_struct{};
+        s.type = type;
+        s.owner = s.following = -1;
+        s.tint = WHITE;
+        s.blend = 1.0f;
+        s.scale = 1.0f;
+        actors[slot] = s;
+        return slot;
+    }
+    static int level(const Image& img, float x, float y) { return gfx_pixel(img, int(x), int(y)).g; }
+    static int lit(const Image& img)
+    {
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) n += gfx_pixel(img, x, y).g > 8;
+        return n;
+    }
+
+    RenderTexture2D canvas_{};
+    Image glyphs_{}, saved_font_{};
+};
+
+TEST_F(FightShapes, ShieldSquaresAroundTheOwnerScaledByStrength)
+{
+    const int owner = shape(3, 1);
+    snapshot[owner].scr_p = Vector2{640.0f, 400.0f};
+    const int who = shape(4, 43);
+    snapshot[who].owner = owner;
+    const float cx = 640.0f, cy = 400.0f - 32.0f;  // raised over the owner's feet
+    struct Case {
+        float strength;
+        float outer;  // radius of the outer square: 80 * 1.5 * strength
+    };
+    for (const Case& k : {Case{1.0f, 120.0f}, Case{0.5f, 60.0f}}) {
+        snapshot[who].attribs[0] = k.strength;
+        Image img = draw([&] { PR_draw_shield(who); });
+        SCOPED_TRACE(k.strength);
+        // A diamond: corners on the axes, the outer outline at 0.7 ending at its radius.
+        EXPECT_NEAR(level(img, cx + k.outer - 3, cy), 178, 8);
+        EXPECT_EQ(level(img, cx + k.outer + 3, cy), 0);
+        EXPECT_NEAR(level(img, cx, cy - k.outer + 3), 178, 8);
+        EXPECT_EQ(level(img, cx, cy - k.outer - 3), 0);
+        // The innermost square (radius 30k, alpha 0.3) and the empty middle.
+        EXPECT_NEAR(level(img, cx + 0.3f * k.outer, cy), 76, 8);
+        EXPECT_EQ(level(img, cx + 0.1f * k.outer, cy), 0);
+        UnloadImage(img);
+    }
+    // Without an owner the shield sits on its own position.
+    snapshot[who].owner = -1;
+    snapshot[who].attribs[0] = 1.0f;
+    snapshot[who].scr_p = Vector2{300.0f, 300.0f};
+    Image img = draw([&] { PR_draw_shield(who); });
+    EXPECT_NEAR(level(img, 300.0f + 117.0f, 268.0f), 178, 8);
+    EXPECT_EQ(level(img, cx + 117.0f, cy), 0);
+    UnloadImage(img);
+}
+
+TEST_F(FightShapes, RingBandFromScaleOutwardOnItsOwnerOrFollowed)
+{
+    const int who = shape(5, 50);
+    snapshot[who].scr_p = Vector2{400.0f, 300.0f};
+    snapshot[who].scale = 50.0f;
+    snapshot[who].w = 10;
+    Image img = draw([&] { PR_draw_ring(who); });
+    for (float a : {0.0f, 90.0f, 200.0f}) {
+        const float c = std::cos(a * DEG2RAD), s = std::sin(a * DEG2RAD);
+        EXPECT_GT(level(img, 400 + 55 * c, 300 + 55 * s), 240) << a;
+        EXPECT_EQ(level(img, 400 + 45 * c, 300 + 45 * s), 0) << a;
+        EXPECT_EQ(level(img, 400 + 65 * c, 300 + 65 * s), 0) << a;
+    }
+    UnloadImage(img);
+
+    const int host = shape(6, 1);
+    snapshot[host].scr_p = Vector2{800.0f, 500.0f};
+    snapshot[who].following = host;
+    snapshot[who].f_offset = Vector3{10.0f, -20.0f, 0.0f};
+    snapshot[who].blend = 0.5f;
+    img = draw([&] { PR_draw_ring(who); });
+    EXPECT_NEAR(level(img, 810 + 55, 480), 128, 8);
+    EXPECT_EQ(level(img, 400 + 55, 300), 0);
+    UnloadImage(img);
+}
+
+TEST_F(FightShapes, ExplodingLetterWholeThenSpiralledThenGone)
+{
+    glyph_pixel(14, 6);  // the right end of the middle row: 7.5 spacings right of the centre
+    const float x = 400.0f, y = 300.0f, sp = 4.0f;
+    // Whole: the speck at its home, part_min large (64 * 0.25 = 16 pixels).
+    Image img = draw([&] { PR_asploded_letter('X', x, y, 0.0f, 0.0f, 2.0f, 0.25f, 0.5f, sp, 1.0f, WHITE); });
+    EXPECT_GT(level(img, x + 7.5f * sp, y), 200);
+    EXPECT_EQ(level(img, x + 7.5f * sp + 12.0f, y), 0);
+    EXPECT_LT(lit(img), 16 * 16 + 1);
+    UnloadImage(img);
+
+    // Half way without turning: pushed straight out by dist * d_factor * 0.5 = 30,
+    // at half opacity and a larger speck.
+    img = draw([&] { PR_asploded_letter('X', x, y, 0.5f, 0.0f, 2.0f, 0.25f, 0.5f, sp, 1.0f, WHITE); });
+    EXPECT_NEAR(level(img, x + 60.0f, y), 128, 10);
+    EXPECT_EQ(level(img, x + 30.0f, y), 0);
+    UnloadImage(img);
+
+    // With turning: 30 pixels * 3 * 0.5 = 45 degrees clockwise from pointing right.
+    img = draw([&] { PR_asploded_letter('X', x, y, 0.5f, 3.0f, 2.0f, 0.25f, 0.5f, sp, 1.0f, WHITE); });
+    const float r = 30.0f, d = 30.0f;
+    EXPECT_NEAR(level(img, x + r + d * std::cos(45.0f * DEG2RAD), y + d * std::sin(45.0f * DEG2RAD)), 128, 10);
+    EXPECT_EQ(level(img, x + 60.0f, y), 0);
+    UnloadImage(img);
+
+    // Fully scattered or faded out: nothing at all.
+    for (float seq_alpha : {1.0f, 0.0f}) {
+        const float seq = seq_alpha == 1.0f ? 1.0f : 0.0f, alpha = seq_alpha == 1.0f ? 1.0f : 0.0f;
+        img = draw([&] { PR_asploded_letter('X', x, y, seq, 1.5f, 5.0f, 0.12f, 0.3f, 16.0f, alpha, WHITE); });
+        EXPECT_EQ(lit(img), 0);
+        UnloadImage(img);
+    }
+}
+
+TEST_F(FightShapes, BadgesShakeOnlyWhileTheHitFlashCounts)
+{
+    const int p1 = shape(8, 1), p2 = shape(9, 1);
+    snapshot[p1].lives = snapshot[p2].lives = 4;
+    snapshot[p1].attribs[0] = snapshot[p2].attribs[0] = 42.0f;
+    demo_vars.player_1 = p1;
+    demo_vars.player_2 = p2;
+    const auto same = [](const Image& a, const Image& b) {
+        return std::memcmp(a.data, b.data, static_cast<size_t>(a.width) * a.height * 4) == 0;
+    };
+    Image a = draw([] { PR_draw_smash_hud(); });
+    Image b = draw([] { PR_draw_smash_hud(); });
+    EXPECT_TRUE(same(a, b));
+    // Player 2's bars end 70 pixels left of its badge's centre, in its blue.
+    const float size = 2.0f * font_4.baseSize;
+    const float bars_w = MeasureTextEx(font_4, "|||", size, 2.0f).x;
+    int blue_left = 1280, blue_right = -1;
+    for (int yy = 620; yy < 620 + static_cast<int>(size); ++yy)
+        for (int xx = 900; xx < 1280 - 100 - 72; ++xx) {
+            const Color c = gfx_pixel(a, xx, yy);
+            if (c.b > 150 && c.r < 60) {
+                blue_left = std::min(blue_left, xx);
+                blue_right = std::max(blue_right, xx);
+            }
+        }
+    // The ink lies inside the measured box that ends there and fills most of it.
+    EXPECT_LE(blue_right + 1, 1280 - 100 - 70);
+    EXPECT_GE(blue_left, 1280 - 100 - 70 - bars_w - 1);
+    EXPECT_GT(blue_right + 1 - blue_left, 0.7f * bars_w);
+    UnloadImage(b);
+
+    snapshot[p2].attribs[2] = 20.0f;
+    b = draw([] { PR_draw_smash_hud(); });
+    Image c = draw([] { PR_draw_smash_hud(); });
+    EXPECT_FALSE(same(b, c));
+    // Player 1's half did not move.
+    for (int yy = 500; yy < 720; ++yy)
+        for (int xx = 0; xx < 400; ++xx) ASSERT_EQ(gfx_pixel(a, xx, yy).r, gfx_pixel(c, xx, yy).r) << xx << "," << yy;
+    UnloadImage(a);
+    UnloadImage(b);
+    UnloadImage(c);
+}
