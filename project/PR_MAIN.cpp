@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <climits>
 #include <cmath>
 
@@ -26,7 +27,8 @@ const char* PR_usage_text()
            "  --capture DIR     save frames as DIR/frame_000123.png (implies --fixed-step)\n"
            "  --every N         with --capture: save every Nth frame (default 1)\n"
            "  --frames N        end normally after N frames\n"
-           "  --stage N         after the boot, start the show at stage N (1..16)\n"
+           "  --stage N         after the boot, start the show at stage N (1..16);\n"
+           "                    --stage 14 is the fight, player 1 yours against the computer\n"
            "  --bench           print what a frame costs to draw, per picture pass, and exit\n"
            "  --bench --stage N the same for stage N over its first 300 frames\n"
            "  --help            this text\n"
@@ -34,8 +36,12 @@ const char* PR_usage_text()
            "Controls:\n"
            "  Escape            quit\n"
            "  Alt+Enter         toggle full screen\n"
-           "  ZORBLAX player 1  arrow keys to move, the game's menus name the attack keys\n"
-           "  ZORBLAX player 2  W A S D to move; gamepads are picked up when plugged in\n";
+           "  ZORBLAX player 1  arrow keys move and aim, I jump, J attack, K special,\n"
+           "                    L dodge, U or O shield\n"
+           "  ZORBLAX player 2  W A S D move and aim, T jump, F attack, G special, H dodge,\n"
+           "                    R or Y shield\n"
+           "  Gamepads are picked up when plugged in. A player whose chosen gamepad is not\n"
+           "  plugged in plays on their side's keys above (player 1 arrows, player 2 W A S D).\n";
 }
 
 // The stage --stage asked for, 0 = the show from its start.
@@ -273,6 +279,15 @@ int PR_main_loop()
     if (PR_flags.GAME_ONLY && PR_flags.demo_stage != 15) PR_save_zorb_config();
     CloseWindow();
     return 0;
+}
+
+void (*PR_exit_process)(int status) = std::exit;
+
+void PR_end_of_show()
+{
+    log("[PROJECT] The show is over");
+    if (IsAudioDeviceReady()) CloseAudioDevice();
+    PR_exit_process(0);
 }
 
 void PR_update_and_render()

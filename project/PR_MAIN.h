@@ -28,6 +28,13 @@ int PR_take_stage_option(int argc, char** argv, std::vector<char*>* rest, int* s
 int PR_main_loop();
 void PR_update_and_render();
 
+// The end of the show: the process ends at once with status 0. The audio
+// device stops first (its mixing thread must not outlive what static
+// destructors tear down); every log line is already flushed. PR_exit_process does the
+// ending (std::exit; tests record the call instead).
+void PR_end_of_show();
+extern void (*PR_exit_process)(int status);
+
 // The logic ticks due this frame, from the measured frame time.
 void PR_check_delta_updates();
 // The same with the frame duration given, in seconds.

@@ -1,3 +1,162 @@
+#include <cstdlib>
+
 #include "PROJECT.h"
 
-void PR_check_fight_logic() {}
+namespace {
+
+// The cloud layers' speeds, back to front.
+constexpr float cloud_speeds[7] = {0.25f, 0.5f, 0.75f, 1.0f, 2.0f, 3.0f, 4.0f};
+
+constexpr int countdown_ticks = 400;
+constexpr int fade_out_start = 240;  // ticks after the knock-out
+constexpr int fade_out_end = 300;
+constexpr int title_after = 301;
+
+// Rockets cross the sky from the far left to the right; the flash on the
+// clouds peaks as one passes x = -800.
+constexpr float rocket_flash_start = -1450.0f;
+constexpr float rocket_flash_peak = -800.0f;
+constexpr float rocket_flash_end = -650.0f;
+// Rockets fly right and sink. One that has crossed the arena or sunk below it
+// is gone: the fight camera never shows anything beyond where a fighter is
+// out of bounds.
+constexpr float rocket_gone_x = 2600.0f;
+constexpr float rocket_gone_z = -1200.0f;
+
+// The show is cut short once its running time reaches 7:48 (minutes above 6
+// and seconds above 47); the stage then has 2070 steps, about 10 s, left.
+constexpr int early_exit_minutes = 6;
+constexpr int early_exit_seconds = 47;
+constexpr int early_exit_count = 16000;
+
+void scroll_clouds()
+{
+    const float width = static_cast<float>(t_smash_clouds.width);
+    for (int i = 0; i < 7; ++i) {
+        float& offset = demo_vars.smash_layers[i];
+        offset += 2.0f * cloud_speeds[i];
+        const float wrap = (i + 1) * 0.5f * width;
+        if (wrap > 0.0f && offset >= wrap) offset -= wrap;
+    }
+}
+
+void reset_board()
+{
+    PR_demo_struct& d = demo_vars;
+    for (auto& column : d.smash_board_s)
+        for (float& dot : column) dot = 0.0f;
+    d.smash_glory = 0.0f;
+    d.smash_sanity = 100.0f;
+    d.smash_insanity = 0.00035f;
+    d.smash_board_x += 0.5f;
+    d.smash_board_angle += 2.0f;
+}
+
+// Launches now and then a rocket, moves the flash it throws on the clouds and
+// removes the rockets that have left the sky.
+void fly_rockets()
+{
+    if (FR_quick_rand(400) < 1) PR_spawn_rocket();
+    float glory = 0.0f;
+    for (int i = 0; i < FR_MAX_ACTORS; ++i) {
+        const FR_actor_struct& a = actors[i];
+        if (!a.active || a.type != 88) continue;
+        const float x = a.pos.x;
+        if (x > rocket_gone_x || a.pos.z < rocket_gone_z) {
+            FR_destroy_actor(i);
+            continue;
+        }
+        float flash = 0.0f;
+        if (x >= rocket_flash_peak && x < rocket_flash_end)
+            flash = FR_rescale(x, rocket_flash_end, rocket_flash_peak, 0.0f, 0.5f);
+        else if (x >= rocket_flash_start && x < rocket_flash_peak)
+            flash = FR_rescale(x, rocket_flash_peak, rocket_flash_start, 0.5f, 0.0f);
+        if (flash > glory) glory = flash;
+    }
+    demo_vars.smash_glory = glory;
+}
+
+void count_down()
+{
+    PR_demo_struct& d = demo_vars;
+    const int c = d.smash_countdown;
+    for (int who : {d.player_1, d.player_2})
+        if (who >= 0) actors[who].frame_x = PR_CEL_IDLE;
+    // From black over the first 50 ticks.
+    PR_flags.force_fade = FR_rescale(static_cast<float>(c), countdown_ticks, 350.0f, 1.0f, 0.0f);
+    d.smash_countdown = c - 1;
+    // Zooms in while it counts; from then on the fight camera takes over.
+    camera_2d.zoom = FR_rescale(static_cast<float>(c - 1), countdown_ticks, 150.0f, 0.5f, 0.9f);
+}
+
+void fight()
+{
+    PR_demo_struct& d = demo_vars;
+    PR_track_laggy_cam();
+    if (d.zorb_input[0] == PR_ZORB_INPUT_BOT) PR_artificial_stupidity(d.player_1);
+    if (d.zorb_input[1] == PR_ZORB_INPUT_BOT) PR_artificial_stupidity(d.player_2);
+    FR_map_vpads();
+    PR_movement_model(d.player_1);
+    PR_movement_model(d.player_2);
+}
+
+bool knocked_out(int who)
+{
+    return who >= 0 && who < FR_MAX_ACTORS && actors[who].model == 0;
+}
+
+// A knock-out: the other fighter wins; both on one tick is player 1's win.
+bool check_knock_out()
+{
+    PR_demo_struct& d = demo_vars;
+    bool over = false;
+    if (knocked_out(d.player_1)) {
+        d.smash_over = 1;
+        d.smash_winner = 1;
+        over = true;
+    }
+    if (knocked_out(d.player_2)) {
+        d.smash_over = 1;
+        d.smash_winner = 0;
+        over = true;
+    }
+    return over;
+}
+
+// The show's last act: it ends when the stage's clock runs out, sooner when
+// it has run long.
+void check_end_of_show()
+{
+    if (!PR_flags.EARLY_EXIT && FR_flags.run_mins > early_exit_minutes && FR_flags.run_secs > early_exit_seconds) {
+        FR_set_timer(34, early_exit_count);
+        PR_flags.EARLY_EXIT = true;
+        log("[PR ZORB] The show has run long: the fight ends early");
+    }
+    if (timer[34].dn) PR_end_of_show();
+}
+
+}  // namespace
+
+void PR_check_fight_logic()
+{
+    PR_demo_struct& d = demo_vars;
+    scroll_clouds();
+    reset_board();
+    fly_rockets();
+
+    if (d.smash_over >= 1) {
+        // The match is over: fade to black, then back to the title.
+        d.smash_over += 1;
+        PR_flags.force_fade = FR_rescale_clip(static_cast<float>(d.smash_over), fade_out_start, fade_out_end, 0.0f, 1.0f);
+        if (PR_flags.GAME_ONLY && d.smash_over >= title_after) {
+            PR_flags.demo_stage = 15;
+            PR_next_stage();
+            return;
+        }
+    } else {
+        if (d.smash_countdown > 0) count_down();
+        else fight();
+        if (check_knock_out() && PR_flags.GAME_ONLY) return;
+    }
+    if (!PR_flags.GAME_ONLY) check_end_of_show();
+}

@@ -160,7 +160,7 @@ const std::vector<Field>& actor_fields()
         FIELD(f_offset, true), FIELD(blend, true), FIELD(max_blend, true), FIELD(scale, true),
         FIELD(scale_mod, true), FIELD(h_scale, true), FIELD(sunken, true), FIELD(shader, true),
         FIELD(s_vars, true), FIELD(shield, true), FIELD(shield_time, true), FIELD(stun, false),
-        FIELD(stun_time, false), FIELD(controller, true), FIELD(capture_by_GUI, true), FIELD(ignore_floor, true),
+        FIELD(stun_time, false), FIELD(controller, true), FIELD(standin_keys, false), FIELD(capture_by_GUI, true), FIELD(ignore_floor, true),
         FIELD(lock_state, true), FIELD(ai_state, true), FIELD(jump_state, true), FIELD(move_state, true),
         FIELD(ai_tendency, false), FIELD(waves, true), FIELD(inject_b, false), FIELD(vpad_b, false),
         FIELD(vpad_b_r, false), FIELD(inject_d, false), FIELD(vpad_d, false), FIELD(vpad_d_r, false),

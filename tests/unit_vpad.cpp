@@ -262,6 +262,35 @@ TEST_F(Vpad, MissingGamepadReadsReleasedAndPlugsAreLogged)
     EXPECT_EQ(log.lines(), expected);
 }
 
+TEST_F(Vpad, AnUnpluggedGamepadLeavesItsPlayerTheStandInKeys)
+{
+    // Player 1 chose gamepad 1 and player 2 gamepad 2; neither is plugged in.
+    const int p1 = pad_actor(FR_PAD_GAMEPAD_0);
+    const int p2 = pad_actor(FR_PAD_GAMEPAD_0 + 1);
+    actors[p1].standin_keys = FR_PAD_KEYS_ARROWS;
+    actors[p2].standin_keys = FR_PAD_KEYS_WASD;
+    frame({KEY_LEFT, KEY_K, KEY_D});
+    EXPECT_EQ(actors[p1].vpad_d[FR_DIR_LEFT], 1);
+    EXPECT_EQ(actors[p1].vpad_b[0], 1);
+    EXPECT_EQ(actors[p1].vpad_d[FR_DIR_RIGHT], 0);
+    EXPECT_EQ(actors[p2].vpad_d[FR_DIR_RIGHT], 1);
+    EXPECT_EQ(actors[p2].vpad_d[FR_DIR_LEFT], 0);
+
+    // Plugged in, the gamepad alone drives its player again.
+    script.pad_present[0] = true;
+    script.buttons[0] = {GAMEPAD_BUTTON_RIGHT_FACE_LEFT};
+    frame({KEY_LEFT, KEY_K});
+    EXPECT_EQ(actors[p1].vpad_d[FR_DIR_LEFT], 0);
+    EXPECT_EQ(actors[p1].vpad_b[0], 0);
+    EXPECT_EQ(actors[p1].vpad_b[1], 1);
+
+    // Without a stand-in an unplugged gamepad reads released, keys or not.
+    const int bot = pad_actor(FR_PAD_GAMEPAD_0 + 2);
+    frame({KEY_LEFT, KEY_W});
+    EXPECT_EQ(actors[bot].vpad_d[FR_DIR_LEFT], 0);
+    EXPECT_EQ(actors[bot].vpad_d[FR_DIR_UP], 0);
+}
+
 // Two players on the two keyboard layouts, moved by a small consumer of their
 // pads over real logic ticks: each direction held moves one unit per tick,
 // and each press of button 0 (acted on once per press) hops.
