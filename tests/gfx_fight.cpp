@@ -369,6 +369,7 @@ protected:
         t_32x = gfx_entry_texture(STACK_T_32X);
         font_1 = gfx_entry_font(STACK_16X_BOBBLE);
         font_4 = gfx_entry_font(STACK_16X_45_ANGLE);
+        font_3 = gfx_entry_font(STACK_5X_TV);
         ASSERT_GT(t_segment.id, 0u);
         saved_font_ = i_scrolly_font;
         glyphs_ = GenImageColor(16 * 15 + 1, 16 * 13 + 1, BLANK);
@@ -388,7 +389,7 @@ protected:
             UnloadTexture(*t);
             *t = Texture2D{};
         }
-        for (Font* f : {&font_1, &font_4}) {
+        for (Font* f : {&font_1, &font_3, &font_4}) {
             UnloadFont(*f);
             *f = Font{};
         }
@@ -579,4 +580,31 @@ TEST_F(FightShapes, BadgesShakeOnlyWhileTheHitFlashCounts)
     UnloadImage(a);
     UnloadImage(b);
     UnloadImage(c);
+}
+
+TEST_F(FightShapes, InterstitialLineCentredOnlyForMessageZero)
+{
+    Image img = draw([] { PR_render_message(0); });
+    const float size = 6.0f * font_3.baseSize;
+    const float w = MeasureTextEx(font_3, "A FEW WEEKS LATER...", size, 6.0f).x;
+    int left = 1280, right = -1, outside = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            const Color c = gfx_pixel(img, x, y);
+            if (c.r < 200 || c.g < 200 || c.b < 200) continue;
+            if (y < 288 || y >= 288 + size) {
+                ++outside;
+                continue;
+            }
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_NEAR((left + right + 1) / 2.0f, 640.0f, 8.0f);
+    EXPECT_GT(right + 1 - left, 0.9f * w);
+    UnloadImage(img);
+
+    img = draw([] { PR_render_message(1); });
+    EXPECT_EQ(lit(img), 0);
+    UnloadImage(img);
 }
