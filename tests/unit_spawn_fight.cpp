@@ -231,6 +231,32 @@ TEST_F(FightSpawn, TheSpamFactorSpreadsOneTwoOrThreeGrenades)
     }
 }
 
+TEST_F(FightSpawn, EveryGrenadeCarriesAGrenadeHitBoxThatItsThrowerOwns)
+{
+    FR_flags.time_stamp = 777;
+    for (int who : {p1, p2}) {
+        SCOPED_TRACE(who == p1 ? "player 1" : "player 2");
+        clear_effects();
+        PR_spawn_grenades(who, 0.9f, 37.5f);
+        const std::vector<int> g = slots_of(47);
+        ASSERT_EQ(g.size(), 3u);
+        for (int s : g) {
+            const FR_hitbox_struct& h = actors[s].hit_box;
+            EXPECT_TRUE(h.active);
+            EXPECT_EQ(h.power, 37.5f);
+            EXPECT_EQ(h.priority, 850);
+            EXPECT_EQ(h.lifespan, 240);
+            EXPECT_EQ(h.advanced, PR_HIT_GRENADE);
+            EXPECT_EQ(h.owner, who) << "not the grenade: the thrower";
+            EXPECT_EQ(h.time_stamp, 777u);
+            EXPECT_EQ(h.area.x, -4.0f);
+            EXPECT_EQ(h.area.y, -8.0f);
+            EXPECT_EQ(h.area.width, 8.0f);
+            EXPECT_EQ(h.area.height, 8.0f);
+        }
+    }
+}
+
 TEST_F(FightSpawn, AGrenadeIsTossedByItsBehaviourAndEndsItself)
 {
     const int g = PR_spawn_grenades(p1, 0.6f, 44.0f);  // the second, thrown at 5 degrees
