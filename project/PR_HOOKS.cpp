@@ -237,7 +237,7 @@ void ingame_draw_actor(int slot)
     switch (s.type) {
     case 3:
     case 4:
-        // PR_asploded_letter(s.frame_x, s.pos.x, s.pos.y, s.sequencer, s.seq_vars[0], s.seq_vars[1], 0.03, 0.5, 3.0, s.blend, s.tint);
+        PR_asploded_letter(s.frame_x, s.pos.x, s.pos.y, s.sequencer, s.seq_vars[0], s.seq_vars[1], 0.03f, 0.5f, 3.0f, s.blend, s.tint);
         return;
     case 50:
         PR_draw_ring(slot);

@@ -28,7 +28,8 @@ const char* PR_usage_text()
            "  --every N         with --capture: save every Nth frame (default 1)\n"
            "  --frames N        end normally after N frames\n"
            "  --stage N         after the boot, start the show at stage N (1..16);\n"
-           "                    --stage 14 is the fight, player 1 yours against the computer\n"
+           "                    --stage 14 is the fight, player 1 yours against the computer;\n"
+           "                    zorb --stage 14 starts a match with the game's saved settings\n"
            "  --bench           print what a frame costs to draw, per picture pass, and exit\n"
            "  --bench --stage N the same for stage N over its first 300 frames\n"
            "  --help            this text\n"
@@ -271,6 +272,12 @@ int PR_main_loop()
     }
     if (start_stage > 0 && !PR_flags.GAME_ONLY) PR_jump_to_stage(start_stage);
     else PR_next_stage();
+    if (PR_flags.GAME_ONLY && start_stage == 14) {
+        // zorb --stage 14: past the title (which has read the settings file)
+        // straight into a match, as its START does.
+        PR_flags.demo_stage = 13;
+        PR_next_stage();
+    }
 
     while (!FR_should_close()) PR_update_and_render();
 
