@@ -474,6 +474,82 @@ TEST_F(FightAi, ABlockRequestHoldsTheBlockAndKeepsFromAttacking)
     EXPECT_GT(lengths.size(), 10u);
 }
 
+TEST_F(FightAi, AThreatNearbyMakesItBlockMoreOftenTheWorseItFares)
+{
+    // A live box 150 away; the fighter stands on the floor.
+    const int box = make_actor(550.0f, PR_FIGHTER_DEPTH, 0.0f);
+    actors[box].hit_box.active = true;
+    place(foe, 900.0f, 0.0f);
+    const struct {
+        float health;
+        int min_pct, max_pct;
+    } cases[] = {{666.0f, 6, 14}, {300.0f, 20, 30}, {100.0f, 44, 56}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.health);
+        int blocks = 0;
+        const int trials = 2000;
+        for (int t = 0; t < trials; ++t) {
+            FR_flags.time_stamp = t;
+            reset_me();
+            place(me, 400.0f, 0.0f);
+            actors[me].attribs[PR_AT_HEALTH] = c.health;
+            PR_artificial_stupidity(me);
+            if (actors[me].shield_time <= 0.0f) continue;
+            ++blocks;
+            ASSERT_EQ(actors[me].inject_b[4], 1);
+            ASSERT_FALSE(attacked());
+        }
+        EXPECT_GE(blocks * 100, c.min_pct * trials);
+        EXPECT_LE(blocks * 100, c.max_pct * trials);
+    }
+    // With the box gone there is nothing to block.
+    actors[box].hit_box.active = false;
+    for (int t = 0; t < 200; ++t) {
+        reset_me();
+        PR_artificial_stupidity(me);
+        ASSERT_LE(actors[me].shield_time, 0.0f);
+    }
+}
+
+TEST_F(FightAi, AWornShieldSometimesGivesWayToADodge)
+{
+    FR_actor_struct& a = actors[me];
+    place(me, 800.0f, 0.0f);
+    place(foe, 1000.0f, 0.0f);
+    const int trials = 1000;
+    int dropped = 0, kept_pressed = 0;
+    for (int t = 0; t < trials; ++t) {
+        FR_flags.time_stamp = t;
+        reset_me();
+        a.shield_time = 50.0f;
+        const int shield = PR_spawn_shield(me);
+        ASSERT_GT(shield, 0);
+        actors[shield].attribs[0] = 0.1f;  // nearly spent
+        PR_artificial_stupidity(me);
+        if (a.accessory == -1) {
+            ++dropped;
+            EXPECT_EQ(a.inject_b[4], 0);
+        } else {
+            kept_pressed += a.inject_b[4];
+        }
+        EXPECT_FALSE(attacked());
+        FR_destroy_actor(shield);
+    }
+    EXPECT_GT(dropped * 100, trials * 10);
+    EXPECT_LT(dropped * 100, trials * 20);
+    EXPECT_EQ(kept_pressed, trials - dropped);
+
+    // A sound shield is held.
+    reset_me();
+    a.shield_time = 50.0f;
+    const int shield = PR_spawn_shield(me);
+    for (int t = 0; t < 100; ++t) {
+        PR_artificial_stupidity(me);
+        ASSERT_EQ(a.accessory, shield);
+        ASSERT_EQ(a.inject_b[4], 1);
+    }
+}
+
 TEST_F(FightAi, ChasesTheEnemyAndTravelsToRandomSpots)
 {
     FR_actor_struct& a = actors[me];
