@@ -138,8 +138,9 @@ TEST_F(FightMatch, TwoComputerFightersPlayAMatchToAKnockOut)
     }
 }
 
-// The sky's rockets and their smoke belong to the channel, not to the fight:
-// they are counted apart (and printed).
+// The whole pool stays well short of full, so shots, shields and effects can
+// always spawn; the fight's own actors (fighters and their effects, without
+// the sky's rockets and their smoke trails) stay under a quarter of it.
 TEST_F(FightMatch, TenMinutesOfTheShowsFightLeaveFewEffectActorsLive)
 {
     enter_fight(false, 11);
@@ -154,6 +155,7 @@ TEST_F(FightMatch, TenMinutesOfTheShowsFightLeaveFewEffectActorsLive)
         most = live > most ? live : most;
         most_all = std::max(most_all, live_actors());
         ASSERT_LT(live, FR_MAX_ACTORS / 4) << "after " << t << " ticks: " << census();
+        ASSERT_LT(live_actors(), FR_MAX_ACTORS * 3 / 4) << "after " << t << " ticks: " << census();
     }
     std::printf("[ match ] ten minutes of the show's fight: at most %d actors live, %d without the sky's rockets\n",
                 most_all, most);
