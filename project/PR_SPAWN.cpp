@@ -489,15 +489,425 @@ int PR_spawn_investigator(int player)
     a.shield_time = 0.0f;
     return slot;
 }
-int PR_spawn_afterimage(int, int) { return -1; }
-int PR_spawn_shield(int) { return -1; }
-void PR_kill_shield(int) {}
-int PR_spawn_stun_stars(int) { return -1; }
-int PR_spawn_bullet(int) { return -1; }
-int PR_spawn_spark_trail(int, int, int, int, int) { return -1; }
-int PR_spawn_kick_slam_shower(int, int) { return -1; }
-int PR_spawn_death_shower(int, int) { return -1; }
-int PR_spawn_grenades(int, float, float) { return -1; }
-int PR_spawn_grenade_explosion(int) { return -1; }
-int PR_spawn_running_trail(int) { return -1; }
-int PR_spawn_hit_flash(int, int) { return -1; }
+namespace {
+
+constexpr Color p1_tint = {255, 161, 0, 255};
+constexpr Color p2_tint = {22, 230, 255, 255};
+constexpr Color p1_smoke = {230, 41, 55, 255};
+constexpr Color p2_smoke = {0, 121, 241, 255};
+constexpr Color star_yellow = {253, 249, 0, 255};
+
+bool is_player_1(int who)
+{
+    return who == demo_vars.player_1;
+}
+
+// The fighter's own colour: orange for player 1, cyan for the other.
+Color player_tint(int who)
+{
+    return is_player_1(who) ? p1_tint : p2_tint;
+}
+
+// The colour of a fighter's respawn rings and dash smoke.
+Color player_smoke(int who)
+{
+    return is_player_1(who) ? p1_smoke : p2_smoke;
+}
+
+// A hue from the fighter's band: 10..55 for player 1, 165..210 for the other.
+float player_hue(bool first)
+{
+    return (first ? 10.0f : 165.0f) + FR_quick_rand_f(45.0f);
+}
+
+Color player_spark(int who)
+{
+    return ColorFromHSV(player_hue(is_player_1(who)), 1.0f, 1.0f);
+}
+
+// +1 toward a fighter facing right, -1 toward one facing left.
+float toward_facing(int who)
+{
+    return actors[who].facing == PR_FACE_RIGHT ? 1.0f : -1.0f;
+}
+
+void log_refusal_when(const char* name)
+{
+    log("[ ERROR ] : Couldn't reserve an actor slot when %s", name);
+}
+
+// The shrink that ends a spark or a puff: a little faster or slower each time.
+float shrink_rate()
+{
+    return -FR_quick_rand_f(0.01f) - 0.007f;
+}
+
+// The sparks of a dive and of its landing: player-hued stars that spin, fade
+// and shrink away.
+void set_up_spark(int slot, int who, float scale)
+{
+    FR_actor_struct& a = actors[slot];
+    a.scale = scale;
+    a.tint = player_spark(who);
+    FR_set_rotation(slot, FR_quick_rand_f(16.0f) - 8.0f);
+    FR_set_fade(slot, -0.001f, true);
+    FR_set_scale(slot, shrink_rate(), true);
+    set_shader_values(slot, spark_values);
+}
+
+}  // namespace
+
+int PR_spawn_afterimage(int who, int strength)
+{
+    if (!FR_check_object(who, "PR_spawn_afterimage")) return -1;
+    const Vector3 at = actors[who].pos;
+    const int slot = spawn_named(42, PR_CEL_DODGE, at.x, at.y, at.z, "afterimage");
+    if (slot < 0) return -1;
+    FR_actor_struct& a = actors[slot];
+    a.scale = 1.5f;
+    a.facing = actors[who].facing;
+    a.mode = 2;
+    a.tint = player_tint(who);
+    // Fades from a strength-given opacity and ends with the fade.
+    const int fade = FR_set_ascale(slot, 0, BE_VAR_BLEND, FR_norm_f(static_cast<float>(strength), 0.0f, 30.0f),
+                                   0.0f, 0.0f, 0.065f);
+    if (fade >= 0) a.b_suicide[fade] = true;
+    FR_set_ascale(slot, 0, BE_VAR_H_SCALE, 1.0f, 0.1f, 0.0f, 0.13f);
+    return slot;
+}
+
+int PR_spawn_shield(int who)
+{
+    if (!FR_check_object(who, "PR_spawn_shield")) return -1;
+    FR_actor_struct& f = actors[who];
+    const int slot = spawn_named(43, 0, f.pos.x, f.pos.y + 1.0f, f.pos.z, "shield");
+    if (slot < 0) return -1;
+    FR_actor_struct& a = actors[slot];
+    a.blend = 0.0f;
+    a.s_angle = 0.0f;
+    a.tint = player_tint(who);
+    a.owner = who;
+    a.attribs[0] = f.attribs[PR_AT_SHIELD_RESERVE];  // its strength
+    a.attribs[1] = 0.0f;                             // its flash when struck
+    a.scale = 0.05f;
+    // Grows, turns half a turn and shows itself.
+    FR_set_dscale(slot, 0, BE_VAR_SCALE, 0.05f, 1.0f, 0.05f, 0.065f);
+    FR_set_dscale(slot, 0, BE_VAR_S_ANGLE, 0.0f, 180.0f, 0.0f, 0.065f);
+    FR_set_dscale(slot, 0, BE_VAR_BLEND, 0.0f, 1.0f, 0.0f, 0.065f);
+    f.accessory = slot;
+    return slot;
+}
+
+void PR_kill_shield(int who)
+{
+    if (!FR_check_object(who, "PR_kill_shield")) return;
+    FR_actor_struct& f = actors[who];
+    if (f.accessory == -1) {
+        log("Foo to the bar. Baborting");
+        return;
+    }
+    f.shield = 0.0f;
+    f.shield_time = 0.0f;
+    const int slot = f.accessory;
+    f.accessory = -1;
+    if (!FR_check_object(slot, "PR_kill_shield")) return;
+    FR_actor_struct& s = actors[slot];
+    // Whatever it was still growing into, it now swells and fades out.
+    BE_clear_behavior_type(slot, BE_ID_ACCEL_VARIABLE);
+    const float size = s.scale * s.attribs[0];
+    FR_set_dscale(slot, 0, BE_VAR_SCALE, size, 6.0f + size, 0.0f, 0.05f);
+    FR_set_dscale(slot, 0, BE_VAR_BLEND, 1.0f, 0.0f, 0.0f, 0.05f);
+    s.self_destruct = 100;
+    s.tint = WHITE;
+}
+
+int PR_spawn_stun_stars(int who)
+{
+    if (!FR_check_object(who, "PR_spawn_stun_stars")) return -1;
+    const Vector3 at = actors[who].pos;
+    int slot = -1;
+    for (int i = 0; i < 3; ++i) {
+        slot = spawn_named(44, 0, at.x, at.y + 1.0f, at.z, "stun stars");
+        if (slot < 0) return -1;
+        FR_actor_struct& a = actors[slot];
+        a.scale = 0.15f;
+        a.tint = star_yellow;
+        a.mode = 2;
+        a.owner = who;
+        // Circles 64 above the fighter's feet, a third of a turn apart.
+        const float phase = 120.0f * static_cast<float>(i);
+        float* b = a.b_vars[0];
+        b[0] = 0.0f;    // offset x
+        b[1] = 0.0f;    // offset y
+        b[2] = 64.0f;   // offset z
+        b[3] = phase;   // angle of the sideways swing
+        b[4] = 40.0f;   // its reach
+        b[5] = phase;   // angle of the depth swing
+        b[6] = 8.0f;    // its reach
+        a.behavior[0] = PR_BE_ORBIT;
+        a.b_delay_max[0] = 0;
+        a.b_delay_cur[0] = 0;
+    }
+    return slot;
+}
+
+int PR_spawn_bullet(int who)
+{
+    if (!FR_check_object(who, "PR_spawn_bullet")) return -1;
+    const Vector3 at = actors[who].pos;
+    const float dir = toward_facing(who);
+    const int slot = spawn_named(45, 14, at.x + 36.0f * dir, at.y - 1.0f, at.z + 36.0f, "pistol bullet");
+    if (slot < 0) return -1;
+    FR_set_path(slot, 26.0f * dir, 0.0f, 0.0f, 1.0f);
+    FR_actor_struct& a = actors[slot];
+    if (dir < 0.0f) a.facing = PR_FACE_LEFT;
+    a.tint = Color{200, 122, 255, 255};
+    a.mode = 2;
+    a.owner = who;
+    a.self_destruct = 300;
+    return slot;
+}
+
+int PR_spawn_spark_trail(int who, int mode, int min_str, int max_str, int strength)
+{
+    if (!FR_check_object(who, "PR_spawn_spark_trail")) return -1;
+    const Vector3 at = actors[who].pos;
+    if (mode == 0) {
+        // The dash: a puff of the fighter's smoke with a glow over it.
+        const float dx = FR_quick_rand_f(30.0f) - 15.0f;
+        const float dz = FR_quick_rand_f(30.0f) - 15.0f;
+        const Color tint = player_smoke(who);
+        const int smoke = spawn_named(89, 21, at.x + dx, at.y - 1.0f, at.z + dz, "rocket charge smoke");
+        if (smoke < 0) return -1;
+        FR_actor_struct& s = actors[smoke];
+        s.tint = tint;
+        s.scale = 0.5f;
+        const float opacity =
+            FR_norm_f(static_cast<float>(strength), static_cast<float>(min_str), static_cast<float>(max_str));
+        const int fade = FR_set_ascale(smoke, 0, BE_VAR_BLEND, opacity, 0.0f, 0.0f, 0.025f);
+        if (fade >= 0) s.b_suicide[fade] = true;
+        const float shrink = shrink_rate();
+        FR_set_scale(smoke, shrink, false);
+        set_shader_values(smoke, smoke_values);
+
+        const int glow = spawn_named(89, 21, at.x + dx, at.y - 2.0f, at.z + dz, "rocket charge glow");
+        if (glow < 0) return -1;
+        FR_actor_struct& g = actors[glow];
+        g.tint = tint;
+        g.scale = 0.7f;
+        g.mode = 2;
+        FR_set_fade(glow, -0.001f, true);
+        FR_set_scale(glow, shrink, false);
+        set_shader_values(glow, smoke_values);
+        return glow;
+    }
+    if (mode == 1) {
+        // The dive: four sparks about the fighter's middle.
+        int slot = -1;
+        for (int i = 0; i < 4; ++i) {
+            const float x = at.x + FR_quick_rand_f(30.0f) - 15.0f;
+            const float z = at.z + 10.0f + FR_quick_rand_f(30.0f) - 15.0f;
+            slot = spawn_named(44, 0, x, at.y - 1.0f, z, "kick slam");
+            if (slot < 0) return -1;
+            set_up_spark(slot, who, 0.3f + FR_quick_rand_f(0.2f));
+        }
+        return slot;
+    }
+    if (mode == 2) {
+        // A launched fighter trails grey smoke like a rocket.
+        const int slot = PR_spawn_actor(89, 0, at.x, at.y - 1.0f, at.z + 24.0f);
+        if (slot < 0) {
+            log_refusal_when("smash trail");
+            return -1;
+        }
+        FR_set_path(slot, -0.4f - FR_quick_rand_f(0.2f), 0.0f, 0.3f + FR_quick_rand_f(0.2f), 3.0f);
+        FR_actor_struct& a = actors[slot];
+        a.scale = 0.5f;
+        a.tint = smoke_grey;
+        FR_set_fade(slot, -0.001f, true);
+        FR_set_scale(slot, -0.001f, true);
+        set_shader_values(slot, smoke_values);
+        return slot;
+    }
+    return -1;
+}
+
+int PR_spawn_kick_slam_shower(int who, int /*impact_mode*/)
+{
+    if (!FR_check_object(who, "PR_spawn_kick_slam_shower")) return -1;
+    const Vector3 at = actors[who].pos;
+    int slot = -1;
+    for (int i = 0; i < 64; ++i) {
+        slot = spawn_named(44, 0, at.x, at.y - 1.0f, at.z + 10.0f, "slam shower");
+        if (slot < 0) return -1;
+        const float px = FR_quick_rand_f(10.0f) - 5.0f;
+        const float pz = FR_quick_rand_f(6.0f) - 3.0f;
+        FR_set_path(slot, px, 0.0f, pz, 1.0f);
+        set_up_spark(slot, who, 0.4f + FR_quick_rand_f(0.3f));
+    }
+    return slot;
+}
+
+int PR_spawn_death_shower(int who, int direction)
+{
+    if (!FR_check_object(who, "PR_spawn_death_shower")) return -1;
+    if (direction < 0 || direction > 3) return -1;
+    FR_play_sfx(PR_SFX_DEATH_SHOWER, 1.0f);
+    const Vector3 at = actors[who].pos;
+    int slot = -1;
+    for (int i = 0; i < 10; ++i) {
+        // Shafts of light shoot back in from the edge the fighter left by.
+        float x, z;
+        if (direction <= 1) {
+            x = at.x + FR_quick_rand_f(200.0f) - 100.0f;
+            z = at.z + (direction == 1 ? -200.0f : 0.0f) + FR_quick_rand_f(100.0f) - 50.0f;
+        } else {
+            x = at.x + (direction == 2 ? 380.0f : -380.0f) + FR_quick_rand_f(100.0f) - 50.0f;
+            z = at.z - 700.0f + FR_quick_rand_f(140.0f) - 70.0f;
+        }
+        slot = spawn_named(46, 11, x, at.y + 1.0f, z, "death shower");
+        if (slot < 0) return -1;
+        FR_actor_struct& a = actors[slot];
+        const float speed = 15.0f + FR_quick_rand_f(10.0f);
+        switch (direction) {
+        case 0:
+            FR_set_rise(slot, -speed, 9999);
+            a.s_angle = 180.0f;
+            break;
+        case 1: FR_set_rise(slot, speed, 9999); break;
+        case 2:
+            FR_set_strafe(slot, speed, 9999);
+            a.s_angle = 90.0f;
+            break;
+        default:
+            FR_set_strafe(slot, -speed, 9999);
+            a.s_angle = 270.0f;
+            break;
+        }
+        a.h_scale = 1.0f;
+        a.scale = 6.0f + FR_quick_rand_f(3.0f);
+        a.tint = ColorFromHSV(FR_quick_rand_f(360.0f), 1.0f, 1.0f);
+        a.mode = 2;
+        FR_set_fade(slot, -0.01f, true);
+        FR_set_dscale(slot, 0, BE_VAR_H_SCALE, 1.0f, 0.05f, 0.0f, 0.065f);
+    }
+    return slot;
+}
+
+int PR_spawn_grenades(int who, float spam_factor, float damage)
+{
+    if (!FR_check_object(who, "PR_spawn_grenades")) return -1;
+    // The more often the fighter throws, the wider the spread.
+    static constexpr float one[] = {0.0f};
+    static constexpr float two[] = {355.0f, 5.0f};
+    static constexpr float three[] = {350.0f, 0.0f, 10.0f};
+    static constexpr float speeds[] = {20.0f, 18.0f, 16.0f};
+    const float* angles = three;
+    int count = 3;
+    if (spam_factor <= 0.5f) {
+        angles = one;
+        count = 1;
+    } else if (spam_factor <= 0.75f) {
+        angles = two;
+        count = 2;
+    }
+    const Vector3 at = actors[who].pos;
+    const Color tint = player_tint(who);
+    int slot = -1;
+    for (int i = 0; i < count; ++i) {
+        slot = spawn_named(47, 12, at.x, at.y + 1.0f, at.z + 35.0f, "grenade toss");
+        if (slot < 0) return -1;
+        FR_actor_struct& a = actors[slot];
+        const double r = angles[i] * rad_conv;
+        a.path.x = static_cast<float>(std::sin(r) * speeds[i]);
+        a.path.z = static_cast<float>(std::cos(r) * speeds[i]);
+        a.tint = tint;
+        a.behavior[0] = PR_BE_GRENADE_TOSS;
+        a.b_delay_max[0] = 0;
+        a.b_delay_cur[0] = 0;
+        PR_set_hitbox(slot, damage, 850, 240, PR_HIT_GRENADE);
+        PR_set_hitbox_area(slot, -4.0f, -8.0f, 8.0f, 8.0f);
+        a.hit_box.owner = who;
+        a.self_destruct = 240;
+        a.owner = who;
+    }
+    return slot;
+}
+
+int PR_spawn_grenade_explosion(int who)
+{
+    if (!FR_check_object(who, "PR_spawn_grenade_explosion")) return -1;
+    FR_flags.quake_duration = 15;
+    FR_flags.quake_magnitude = 20;
+    const Vector3 at = actors[who].pos;
+    // A grenade takes its thrower's colours.
+    const int thrower = actors[who].owner;
+    const bool first = is_player_1(who) || (thrower >= 0 && is_player_1(thrower));
+    constexpr float fire_values[6] = {10, 10, 16, 16, 8, 8};
+    constexpr float cloud_values[6] = {16, 16, 20, 20, 8, 8};
+    int slot = -1;
+    for (int i = 0; i < 64; ++i) {
+        slot = spawn_named(89, 0, at.x, at.y + 2.0f, at.z + 10.0f, "grenade explosion");
+        if (slot < 0) return -1;
+        FR_actor_struct& a = actors[slot];
+        float px, pz;
+        if (i < 32) {  // the fireball
+            px = FR_quick_rand_f(8.0f) - 4.0f;
+            pz = FR_quick_rand_f(6.0f) - 3.0f;
+            a.mode = 2;
+            a.scale = 0.75f + FR_quick_rand_f(0.2f);
+            a.tint = ColorFromHSV(FR_quick_rand_f(35.0f) + (first ? 10.0f : 165.0f), 1.0f, 1.0f);
+            set_shader_values(slot, fire_values);
+        } else {  // the smoke after it
+            px = FR_quick_rand_f(6.0f) - 3.0f;
+            pz = FR_quick_rand_f(4.0f) - 2.0f;
+            a.scale = 1.0f + FR_quick_rand_f(0.2f);
+            a.tint = smoke_grey;
+            set_shader_values(slot, cloud_values);
+        }
+        FR_set_fade(slot, -0.001f, true);
+        FR_set_scale(slot, shrink_rate(), true);
+        FR_set_path(slot, px, 0.0f, pz, 1.0f);
+    }
+    return slot;
+}
+
+int PR_spawn_running_trail(int who)
+{
+    if (!FR_check_object(who, "PR_spawn_running_trail")) return -1;
+    const Vector3 at = actors[who].pos;
+    const int slot = PR_spawn_actor(48, 13, at.x, at.y - 1.0f, at.z);
+    if (slot < 0) {
+        log_refusal_when("running trail");
+        return -1;
+    }
+    FR_actor_struct& a = actors[slot];
+    a.tint = Color{128, 128, 128, 255};
+    a.scale = 1.5f;
+    a.facing = actors[who].facing;
+    FR_set_fade(slot, -0.05f, true);
+    return slot;
+}
+
+int PR_spawn_hit_flash(int who, int direction)
+{
+    if (!FR_check_object(who, "PR_spawn_hit_flash")) return -1;
+    if (direction != PR_FACE_LEFT && direction != PR_FACE_RIGHT) return -1;
+    const bool left = direction == PR_FACE_LEFT;
+    const Vector3 at = actors[who].pos;
+    const int cell = 12 + FR_quick_rand(3);
+    const int slot = spawn_named(46, cell, at.x + (left ? -24.0f : 24.0f), at.y + 1.0f, at.z, "hit flash");
+    if (slot < 0) return -1;
+    // A streak flying off the struck side, within 20 degrees of level.
+    const float angle = (left ? 250.0f : 70.0f) + FR_quick_rand_f(40.0f);
+    FR_actor_struct& a = actors[slot];
+    a.facing = direction;
+    a.s_angle = angle - 90.0f;
+    const double r = angle * rad_conv;
+    FR_set_path(slot, static_cast<float>(17.0 * std::sin(r)), 0.0f, static_cast<float>(17.0 * std::cos(r)), 1.0f);
+    FR_set_fade(slot, -0.075f, true);
+    FR_set_scale(slot, 0.075f, false);
+    a.scale = 0.2f + FR_quick_rand_f(0.2f);
+    a.tint = ColorFromHSV(FR_quick_rand_f(360.0f), 0.5f, 1.0f);
+    return slot;
+}

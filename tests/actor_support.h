@@ -36,6 +36,20 @@ protected:
         actors[slot].active = true;
         return slot;
     }
+    // Actors of one type in the pool.
+    static int count_type(int type)
+    {
+        int n = 0;
+        for (int i = 0; i < FR_MAX_ACTORS; ++i) n += actors[i].type == type ? 1 : 0;
+        return n;
+    }
+    // Takes free slots of the pool until only `left` are free.
+    static void leave_free_slots(int left)
+    {
+        int free_slots = 0;
+        for (int i = 1; i < FR_MAX_ACTORS; ++i) free_slots += actors[i].type == 0 ? 1 : 0;
+        for (int i = 0; i < free_slots - left; ++i) ASSERT_GT(FR_create_actor(), 0);
+    }
     static int count_lines(const LogCapture& log, const std::string& fragment)
     {
         int n = 0;

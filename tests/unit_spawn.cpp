@@ -32,17 +32,6 @@ protected:
         for (int i = 0; i < FR_MAX_ACTORS; ++i) t[i] = actors[i].type;
         return t;
     }
-    static int count_type(int type)
-    {
-        int n = 0;
-        for (int i = 0; i < FR_MAX_ACTORS; ++i) n += actors[i].type == type ? 1 : 0;
-        return n;
-    }
-    // Takes every slot but the last `left` ones.
-    static void fill_pool(int left)
-    {
-        for (int i = 1; i < FR_MAX_ACTORS - left; ++i) ASSERT_GT(FR_create_actor(), 0);
-    }
 };
 
 // Distinct stand-in texture ids, so the sheet each type draws from shows.
@@ -110,7 +99,7 @@ TEST_F(Spawn, ARefusedSpawnLogsItsReasonAndLeavesThePoolAsItWas)
     for (const auto& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));
         FR_clear_variables();
-        fill_pool(c.left);
+        leave_free_slots(c.left);
         const std::vector<int> before = pool_types();
         LogCapture log;
         EXPECT_EQ(PR_spawn_actor(c.type, 0, 0.0f, 0.0f, 0.0f), -1);
@@ -141,9 +130,7 @@ TEST_F(Spawn, ASpawnerOfSeveralActorsStopsAtTheFirstRefusalAndKeepsWhatItMade)
         SCOPED_TRACE(c.what);
         FR_destroy_actor_type(c.type);
         PR_free_all_tentacles();
-        int free_slots = 0;
-        for (int i = 1; i < FR_MAX_ACTORS; ++i) free_slots += actors[i].type == 0 ? 1 : 0;
-        for (int i = 0; i < free_slots - 1; ++i) ASSERT_GT(FR_create_actor(), 0);
+        leave_free_slots(1);
         LogCapture log;
         EXPECT_EQ(c.spawn(), -1);
         EXPECT_EQ(count_type(c.type), c.made);
