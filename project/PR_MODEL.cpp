@@ -453,8 +453,11 @@ void PR_movement_model(int who)
     if (r.block) {
         if (block_held(a)) {
             if (hold_block(who)) {
+                // A blocking tick ends here, but a fighter who falls out of
+                // the arena behind its shield is still brought back.
                 move_and_face(a, e.moving);
                 choose_cel(who, r, e);
+                check_out_of_bounds(who);
                 return;
             }
         } else {

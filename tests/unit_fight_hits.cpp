@@ -214,6 +214,36 @@ TEST_F(FightHits, AFullShieldTakesSixHitsAndBreaksOnTheSeventh)
     EXPECT_FLOAT_EQ(d.path.x, 7 * 4.5f);  // the knock-back still lands
 }
 
+TEST_F(FightHits, AShieldRaisedFromThePadBreaksOnTheSeventhHitAndStuns)
+{
+    FR_actor_struct& d = actors[p2];
+    d.vpad_b[4] = 1;
+    PR_movement_model(p2);
+    ASSERT_NE(d.accessory, -1);
+    EXPECT_EQ(d.ai_state, PR_ACT_BLOCK);
+    for (int hit = 1; hit <= 6; ++hit) {
+        swing(20.0f, PR_HIT_BASIC);
+        check_ingame_movement();
+    }
+    EXPECT_NE(d.accessory, -1);
+    EXPECT_FLOAT_EQ(d.stun_time, 0.0f);
+    swing(20.0f, PR_HIT_BASIC);
+    check_ingame_movement();
+    EXPECT_EQ(d.accessory, -1);
+    EXPECT_FLOAT_EQ(d.stun_time, 180.0f);
+    EXPECT_FLOAT_EQ(d.attribs[PR_AT_HEALTH], 666.0f);
+    int stars = -1;
+    for (int i = 0; i < FR_MAX_ACTORS; ++i)
+        if (actors[i].type == 44 && actors[i].owner == p2) stars = i;
+    ASSERT_GE(stars, 0);
+    // Stunned, the fighter can neither block nor move; the stars fade as the stun ends.
+    for (int t = 0; t < 179; ++t) PR_movement_model(p2);
+    EXPECT_EQ(d.accessory, -1);
+    EXPECT_LT(BE_check_behavior(stars, BE_ID_FADE), 0);
+    PR_movement_model(p2);
+    EXPECT_GE(BE_check_behavior(stars, BE_ID_FADE), 0);
+}
+
 TEST_F(FightHits, TheStunMeterFillsOnlyWhileNotStunned)
 {
     FR_actor_struct& d = actors[p2];

@@ -3,6 +3,7 @@
 // each platform's catch zone, leaving the arena, the sheet column shown, stun
 // and the laggy camera.
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,63 @@ TEST_F(FightModel, LeavingTheArenaOnAnySideRespawns)
             EXPECT_EQ(a.lives, 3);
         }
     }
+}
+
+TEST_F(FightModel, AFighterFallingOutBehindItsShieldStillRespawns)
+{
+    FR_actor_struct& a = actors[p1];
+    a.pos = Vector3{1600.0f, PR_FIGHTER_DEPTH, -590.0f};  // past the floor's end
+    play(p1, {{"4", 30}});
+    EXPECT_EQ(a.lives, 2);
+    EXPECT_GT(a.pos.z, 500.0f);
+}
+
+// Two fighters mashing random pads at each other for a long while: whatever
+// they do, each stays inside the arena (leaving it respawns them on the same
+// tick), and the jump machine only takes its own values.
+TEST_F(FightModel, RandomPlayStaysInTheArena)
+{
+    const int p2 = fighter(800.0f, 0.0f);
+    demo_vars.player_2 = p2;
+    actors[p2].facing = PR_FACE_LEFT;
+    std::mt19937 rng(5);
+    const int fighters[2] = {p1, p2};
+    int held_for[2] = {0, 0};
+    int respawns = 0, hits = 0;
+    for (int tick = 0; tick < 20000; ++tick) {
+        for (int f = 0; f < 2; ++f) {
+            FR_actor_struct& a = actors[fighters[f]];
+            a.lives = 3;
+            if (--held_for[f] > 0) continue;
+            held_for[f] = static_cast<int>(rng() % 20);
+            for (int d = 0; d < 4; ++d) a.vpad_d[d] = rng() % 3 == 0;
+            for (int b = 0; b < 8; ++b) a.vpad_b[b] = rng() % 6 == 0;
+            for (int d = 0; d < 4; ++d)
+                if (!a.vpad_d[d]) a.vpad_d_r[d] = 0;
+            for (int b = 0; b < 8; ++b)
+                if (!a.vpad_b[b]) a.vpad_b_r[b] = 0;
+            a.vpad_double = rng() % 8 == 0 ? static_cast<int>(rng() % 4) : -1;
+        }
+        for (const int who : fighters) {
+            PR_movement_model(who);
+            respawns += actors[who].ai_state == PR_ACT_RESPAWN && actors[who].lock_state == 300 ? 1 : 0;
+        }
+        const float health[2] = {actors[p1].attribs[PR_AT_HEALTH], actors[p2].attribs[PR_AT_HEALTH]};
+        check_ingame_movement();
+        for (int f = 0; f < 2; ++f) hits += actors[fighters[f]].attribs[PR_AT_HEALTH] < health[f] ? 1 : 0;
+        for (const int who : fighters) {
+            const FR_actor_struct& a = actors[who];
+            ASSERT_TRUE(std::isfinite(a.pos.x) && std::isfinite(a.pos.z)) << "tick " << tick;
+            ASSERT_GE(a.pos.z, -600.0f) << "tick " << tick;
+            ASSERT_LE(a.pos.z, 1200.0f) << "tick " << tick;
+            ASSERT_GE(a.pos.x, -1100.0f) << "tick " << tick;
+            ASSERT_LE(a.pos.x, 2600.0f) << "tick " << tick;
+            const int js = a.jump_state;
+            ASSERT_TRUE(js == 0 || (js >= 2 && js <= 12) || (js >= 14 && js <= 24)) << "tick " << tick << " " << js;
+        }
+    }
+    EXPECT_GT(respawns, 0);  // the pads did take the fighters off the edges
+    EXPECT_GT(hits, 0);      // and into each other
 }
 
 TEST_F(FightModel, TheLastLifeEndsTheFighterOnlyInTheGameAlone)
