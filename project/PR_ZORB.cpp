@@ -22,6 +22,7 @@ constexpr float rocket_flash_end = -650.0f;
 // out of bounds.
 constexpr float rocket_gone_x = 2600.0f;
 constexpr float rocket_gone_z = -1200.0f;
+constexpr int max_rockets = 3;
 
 // The show is cut short once its running time reaches 7:48 (minutes above 6
 // and seconds above 47); the stage then has 2070 steps, about 10 s, left.
@@ -56,11 +57,13 @@ void reset_board()
 // removes the rockets that have left the sky.
 void fly_rockets()
 {
-    if (FR_quick_rand(400) < 1) PR_spawn_rocket();
+    const bool launch = FR_quick_rand(400) < 1;
     float glory = 0.0f;
+    int flying = 0;
     for (int i = 0; i < FR_MAX_ACTORS; ++i) {
         const FR_actor_struct& a = actors[i];
         if (!a.active || a.type != 88) continue;
+        flying += 1;
         const float x = a.pos.x;
         if (x > rocket_gone_x || a.pos.z < rocket_gone_z) {
             FR_destroy_actor(i);
@@ -74,6 +77,9 @@ void fly_rockets()
         if (flash > glory) glory = flash;
     }
     demo_vars.smash_glory = glory;
+    // Each rocket trails a long plume of smoke puffs; a few rockets at once
+    // keep the pool's room for the fight's own effects.
+    if (launch && flying < max_rockets) PR_spawn_rocket();
 }
 
 void count_down()

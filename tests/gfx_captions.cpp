@@ -37,24 +37,12 @@ protected:
         font_9 = Font{};
         font_10 = Font{};
     }
-    // One composed frame; with TELEMURK_SHOTS=DIR set it is saved there too.
-    static Image frame(const char* name)
-    {
-        PR_compose_frame();
-        Image shot = gfx_read_screen();
-        EndDrawing();
-        const char* dir = getenv("TELEMURK_SHOTS");
-        if (dir && *dir) ExportImage(shot, (std::string(dir) + "/" + name + ".png").c_str());
-        return shot;
-    }
-    // Pixels in r matching pred.
+    // One composed frame (saved under TELEMURK_SHOTS too).
+    static Image frame(const char* name) { return gfx_compose_frame(name); }
     template <typename Pred>
     static int count(const Image& img, Rectangle r, Pred pred)
     {
-        int n = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) n += pred(gfx_pixel(img, x, y));
-        return n;
+        return gfx_count(img, r, pred);
     }
     // Pixels the counting visits in r.
     static int area(Rectangle r)

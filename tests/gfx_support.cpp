@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include "gfx_support.h"
 #include "support.h"
 
@@ -29,6 +30,16 @@ Image gfx_read_screen()
 {
     rlDrawRenderBatchActive();
     return LoadImageFromScreen();
+}
+
+Image gfx_compose_frame(const std::string& name)
+{
+    PR_compose_frame();
+    Image shot = gfx_read_screen();
+    EndDrawing();
+    const char* dir = getenv("TELEMURK_SHOTS");
+    if (dir && *dir) ExportImage(shot, (std::string(dir) + "/" + name + ".png").c_str());
+    return shot;
 }
 
 Color gfx_pixel(const Image& image, int x, int y)

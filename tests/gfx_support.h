@@ -4,12 +4,26 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "PROJECT.h"
 
 // The window's current back buffer as an image (the caller unloads it).
 Image gfx_read_screen();
 // Pixel of an image, with bounds checked.
 Color gfx_pixel(const Image& image, int x, int y);
+// One frame composed as the show composes it and read back (the caller
+// unloads it). With TELEMURK_SHOTS=DIR set it is also saved as DIR/NAME.png.
+Image gfx_compose_frame(const std::string& name);
+// Pixels of an image inside r that match pred.
+template <typename Pred>
+int gfx_count(const Image& img, Rectangle r, Pred pred)
+{
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) n += pred(gfx_pixel(img, x, y));
+    return n;
+}
 
 // An archive entry decoded as the show decodes it: a picture, a texture, or a
 // bitmap-font sheet; empty when the entry cannot be read.

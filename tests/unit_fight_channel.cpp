@@ -6,60 +6,15 @@
 // per second; the exit is recorded instead of taken.
 #include <algorithm>
 
-#include "support.h"
+#include "fight_support.h"
 
 namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr int STEPS_PER_SECOND = 200;
 
-int exits = 0;
-int exit_status = -1;
-int exit_clock = -1;  // the running clock (timer 147) when the process would end
-
-void record_exit(int status)
-{
-    exits += 1;
-    exit_status = status;
-    exit_clock = timer[147].acc;
-}
-
-class FightChannel : public ::testing::Test {
+class FightChannel : public FightShowTest {
 protected:
-    FR_music_driver_struct saved_driver = FR_music_driver;
-    void (*saved_exit)(int) = PR_exit_process;
-
-    void SetUp() override
-    {
-        FR_clear_variables();
-        PR_flags = PR_flags_struct{};
-        demo_vars = PR_demo_struct{};
-        FR_music_driver = silent_music_driver();
-        PR_exit_process = record_exit;
-        exits = 0;
-        exit_status = exit_clock = -1;
-        FR_seed_rand(1);
-        PR_seed_variables();
-        PR_set_soft_timers();
-        PR_start_new_game(1);
-        FR_flags.running = true;
-        FR_flags.total_lockdown = false;
-        PR_flags.h_hold = -1;
-        PR_flags.v_hold = -1;
-        PR_flags.scene_flip = -1;
-    }
-    void TearDown() override
-    {
-        FR_music_driver = saved_driver;
-        PR_exit_process = saved_exit;
-    }
-
-    static void enter_fight()
-    {
-        PR_flags.demo_stage = 13;
-        PR_next_stage();
-        EXPECT_EQ(PR_flags.demo_stage, 14);
-    }
     static void ticks(int n)
     {
         for (int i = 0; i < n; ++i) PR_logic_tick();
@@ -72,7 +27,7 @@ protected:
     {
         timer[147].acc = run_seconds * STEPS_PER_SECOND;
         enter_fight();
-        for (int f = 0; f < limit_seconds * 60 && exits == 0; ++f) {
+        for (int f = 0; f < limit_seconds * 60 && exit_record.count == 0; ++f) {
             FR_flags.global_speed = 1.0f;
             FR_update_timers_by(FRAME);
             PR_check_delta_updates_by(FRAME);
@@ -90,10 +45,10 @@ TEST_F(FightChannel, TheFightEndsTheShowWhenItsClockRunsOut)
 {
     // Entered at 5:00 the stage's full 18070 steps (90.35 s) play out.
     play_fight_from(5 * 60, 120);
-    ASSERT_EQ(exits, 1);
-    EXPECT_EQ(exit_status, 0);
+    ASSERT_EQ(exit_record.count, 1);
+    EXPECT_EQ(exit_record.status, 0);
     EXPECT_FALSE(PR_flags.EARLY_EXIT);
-    expect_clock_near(exit_clock, 5 * 60 + 90.35);
+    expect_clock_near(exit_record.clock, 5 * 60 + 90.35);
 }
 
 TEST_F(FightChannel, AShowThatRanLongIsCutAtSevenFortyEight)
@@ -101,18 +56,18 @@ TEST_F(FightChannel, AShowThatRanLongIsCutAtSevenFortyEight)
     // A normal boot reaches the fight at about 7:00: the cut falls at 7:48
     // and the show ends 2070 steps (10.35 s) later, close to 8:00.
     play_fight_from(7 * 60, 120);
-    ASSERT_EQ(exits, 1);
+    ASSERT_EQ(exit_record.count, 1);
     EXPECT_TRUE(PR_flags.EARLY_EXIT);
-    expect_clock_near(exit_clock, 7 * 60 + 48 + 10.35);
+    expect_clock_near(exit_record.clock, 7 * 60 + 48 + 10.35);
 }
 
 TEST_F(FightChannel, TheCutWaitsForTheSecondsFieldOfALaterMinute)
 {
     // Reached at 8:10, the seconds field passes 47 first at 8:48.
     play_fight_from(8 * 60 + 10, 120);
-    ASSERT_EQ(exits, 1);
+    ASSERT_EQ(exit_record.count, 1);
     EXPECT_TRUE(PR_flags.EARLY_EXIT);
-    expect_clock_near(exit_clock, 8 * 60 + 48 + 10.35);
+    expect_clock_near(exit_record.clock, 8 * 60 + 48 + 10.35);
 }
 
 TEST_F(FightChannel, TheGameAloneNeverEndsTheProcess)
@@ -120,7 +75,7 @@ TEST_F(FightChannel, TheGameAloneNeverEndsTheProcess)
     PR_flags.GAME_ONLY = true;
     demo_vars.zorb_lives = 3;
     play_fight_from(7 * 60, 100);
-    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(exit_record.count, 0);
 }
 
 TEST_F(FightChannel, TheCountdownHoldsTheFightersAndZoomsIn)

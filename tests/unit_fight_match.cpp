@@ -8,20 +8,11 @@
 #include <map>
 #include <string>
 
-#include "support.h"
+#include "fight_support.h"
 
 namespace {
 
 constexpr int TICKS_PER_MINUTE = 60 * 60;
-
-int exits = 0;
-void record_exit(int)
-{
-    exits += 1;
-}
-
-// No keys held, no gamepads plugged in: only the injected presses count.
-const FR_vpad_source_struct no_input = {};
 
 // What one fighter did over a match.
 struct Record {
@@ -29,36 +20,8 @@ struct Record {
     bool blocked = false;
 };
 
-class FightMatch : public ::testing::Test {
+class FightMatch : public FightShowTest {
 protected:
-    FR_music_driver_struct saved_driver = FR_music_driver;
-    void (*saved_exit)(int) = PR_exit_process;
-
-    void SetUp() override
-    {
-        FR_clear_variables();
-        PR_flags = PR_flags_struct{};
-        demo_vars = PR_demo_struct{};
-        FR_music_driver = silent_music_driver();
-        PR_exit_process = record_exit;
-        exits = 0;
-        FR_set_vpad_source(&no_input);
-        PR_seed_variables();
-        PR_set_soft_timers();
-        PR_start_new_game(1);
-        FR_flags.running = true;
-        FR_flags.total_lockdown = false;
-        PR_flags.h_hold = -1;
-        PR_flags.v_hold = -1;
-        PR_flags.scene_flip = -1;
-    }
-    void TearDown() override
-    {
-        FR_music_driver = saved_driver;
-        PR_exit_process = saved_exit;
-        FR_set_vpad_source(nullptr);
-    }
-
     // Enters the fight as the game's title does, both fighters computer-run.
     static void enter_fight(bool game_only, uint64_t seed)
     {
@@ -67,9 +30,7 @@ protected:
         demo_vars.zorb_lives = 3;
         demo_vars.zorb_input[0] = PR_ZORB_INPUT_BOT;
         demo_vars.zorb_input[1] = PR_ZORB_INPUT_BOT;
-        PR_flags.demo_stage = 13;
-        PR_next_stage();
-        ASSERT_EQ(PR_flags.demo_stage, 14);
+        FightShowTest::enter_fight();
         ASSERT_GT(demo_vars.player_1, 0);
         ASSERT_GT(demo_vars.player_2, 0);
     }
@@ -134,11 +95,11 @@ TEST_F(FightMatch, TwoComputerFightersPlayAMatchToAKnockOut)
             EXPECT_TRUE(rec[k].attacked) << "fighter " << k << " never attacked";
             EXPECT_TRUE(rec[k].blocked) << "fighter " << k << " never blocked";
         }
-        EXPECT_EQ(exits, 0);
+        EXPECT_EQ(exit_record.count, 0);
     }
 }
 
-// The whole pool stays well short of full, so shots, shields and effects can
+// The whole pool stays under half full, so shots, shields and effects can
 // always spawn; the fight's own actors (fighters and their effects, without
 // the sky's rockets and their smoke trails) stay under a quarter of it.
 TEST_F(FightMatch, TenMinutesOfTheShowsFightLeaveFewEffectActorsLive)
@@ -155,7 +116,7 @@ TEST_F(FightMatch, TenMinutesOfTheShowsFightLeaveFewEffectActorsLive)
         most = live > most ? live : most;
         most_all = std::max(most_all, live_actors());
         ASSERT_LT(live, FR_MAX_ACTORS / 4) << "after " << t << " ticks: " << census();
-        ASSERT_LT(live_actors(), FR_MAX_ACTORS * 3 / 4) << "after " << t << " ticks: " << census();
+        ASSERT_LT(live_actors(), FR_MAX_ACTORS / 2) << "after " << t << " ticks: " << census();
     }
     std::printf("[ match ] ten minutes of the show's fight: at most %d actors live, %d without the sky's rockets\n",
                 most_all, most);
@@ -166,7 +127,7 @@ TEST_F(FightMatch, TenMinutesOfTheShowsFightLeaveFewEffectActorsLive)
         EXPECT_TRUE(rec[k].attacked) << "fighter " << k;
         EXPECT_TRUE(rec[k].blocked) << "fighter " << k;
     }
-    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(exit_record.count, 0);
 }
 
 }  // namespace
