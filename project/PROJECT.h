@@ -60,6 +60,7 @@ struct PR_demo_struct {
     int zorb_lives;          // 1..5
     int zorb_damage;         // 1..5
     int zorb_input[3];       // input choice per player, 0..4 (4 = computer)
+    float zorb_seq[2];       // the title's sequencers; [0] writes the logo (0..1)
     int zorb_last_level;     // 0..1
     float zorb_music;        // 0..1
     float zorb_sfx;          // 0..1
@@ -208,4 +209,5 @@ extern PR_demo_struct demo_vars;
 #include "PR_HUD.h"
 #include "PR_SCENE_SCROLL.h"
 #include "PR_SCENE_GREETZ.h"
+#include "PR_SCENE_LOGOS.h"
 #include "PR_ZORB.h"

@@ -169,7 +169,7 @@ static void draw_scene()
     switch (PR_flags.demo_stage) {
     case 0: break;  // the cleared picture
     // 1: PR_render_introduction();
-    // 2: PR_render_glim_logo();
+    case 2: PR_render_glim_logo(); break;
     // 3: PR_render_island();
     case 4: PR_render_load_screen(); break;
     // 5: PR_render_scrolly();

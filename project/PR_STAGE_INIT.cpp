@@ -474,6 +474,17 @@ void set_up_desert()
 void set_up_game_title()
 {
     PR_demo_struct& d = demo_vars;
+    // The logo's colours: orange at the top through red and pink to white.
+    spectrum = PR_spectrum_struct{};
+    spectrum.nodes = 4;
+    const Color stops[4] = {{255, 145, 2, 255}, {255, 72, 0, 255}, {248, 80, 106, 255}, {255, 255, 255, 255}};
+    const int positions[4] = {0, 14, 25, 50};
+    for (int i = 0; i < 4; ++i) {
+        spectrum.band[i] = stops[i];
+        spectrum.pos[i] = positions[i];
+    }
+    FR_spectrum_precalc(&spectrum);
+    d.zorb_seq[0] = d.zorb_seq[1] = 0.0f;
     d.zorb_music = 1.0f;
     d.zorb_sfx = 1.0f;
     d.zorb_lives = 3;
@@ -483,6 +494,7 @@ void set_up_game_title()
     d.zorb_input[2] = PR_ZORB_INPUT_BOT;
     d.zorb_last_level = 0;
     if (PR_flags.GAME_ONLY) PR_load_zorb_config();
+    gen_logo(PR_flags.GAME_ONLY ? d.zorb_seq[0] : 0.0f, true);
     // A thin warm fog over the title.
     fog_tint = Vector4{0.203f, 0.1725f, 0.1254f, 0.2f};
     fog_tint_str = 0.5f;
