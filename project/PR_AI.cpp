@@ -26,13 +26,6 @@ constexpr float DODGE_LEFT_LIMIT = 360.0f;
 constexpr float CLIMB_HEIGHT = 250.0f;
 constexpr int CLIMB_PAUSE = 10;
 
-// The block button of the pad.
-constexpr int BLOCK_BUTTON = 4;
-constexpr int JUMP_BUTTON = 3;
-constexpr int DODGE_BUTTON = 2;
-constexpr int BASIC_BUTTON = 1;
-constexpr int SPECIAL_BUTTON = 0;
-
 // Attack codes of the posture check.
 enum {
     ATTACK_NONE = 0,
@@ -45,6 +38,23 @@ enum {
     ATTACK_DOWN = 12,
     ATTACK_UP = 13,
     ATTACK_NEXT_SHOT = 21,  // a further shot of a running burst
+};
+
+// What each attack presses: a direction (or none, or toward the enemy) and a
+// button.
+constexpr int NO_DIR = -1;
+constexpr int TOWARD_ENEMY = -2;
+struct attack_inputs {
+    int code;
+    int dir;
+    int button;
+};
+constexpr attack_inputs attack_table[] = {
+    {ATTACK_SHOT, NO_DIR, PR_PAD_SPECIAL},       {ATTACK_DASH, TOWARD_ENEMY, PR_PAD_SPECIAL},
+    {ATTACK_GRENADES, FR_DIR_UP, PR_PAD_SPECIAL}, {ATTACK_DIVE, FR_DIR_DOWN, PR_PAD_SPECIAL},
+    {ATTACK_BASIC, NO_DIR, PR_PAD_ATTACK},       {ATTACK_SIDE, TOWARD_ENEMY, PR_PAD_ATTACK},
+    {ATTACK_DOWN, FR_DIR_DOWN, PR_PAD_ATTACK},   {ATTACK_UP, FR_DIR_UP, PR_PAD_ATTACK},
+    {ATTACK_NEXT_SHOT, NO_DIR, PR_PAD_SPECIAL},
 };
 
 // A burst lasts this many ticks at most and fires one or two more shots.
@@ -124,47 +134,24 @@ void act(int who, int enemy, const candidates& list)
     PR_clear_injections(who);
     FR_actor_struct& a = actors[who];
     a.facing = actors[enemy].pos.x < a.pos.x ? PR_FACE_LEFT : PR_FACE_RIGHT;
-    const int toward = a.facing == PR_FACE_LEFT ? FR_DIR_LEFT : FR_DIR_RIGHT;
-    switch (code) {
-    case ATTACK_SHOT:
-        a.inject_b[SPECIAL_BUTTON] = 1;
-        if (a.ai_tendency[PR_AI_BURST] == 0) {
-            a.ai_tendency[PR_AI_BURST] = 1;
-            a.ai_tendency[PR_AI_BURST_TICKS] = BURST_TICKS;
-            a.ai_tendency[PR_AI_BURST_SHOTS] = 1 + FR_quick_rand(2);
-        }
-        break;
-    case ATTACK_DASH:
-        a.inject_d[toward] = 1;
-        a.inject_b[SPECIAL_BUTTON] = 1;
-        break;
-    case ATTACK_GRENADES:
-        a.inject_d[FR_DIR_UP] = 1;
-        a.inject_b[SPECIAL_BUTTON] = 1;
-        break;
-    case ATTACK_DIVE:
-        a.inject_d[FR_DIR_DOWN] = 1;
-        a.inject_b[SPECIAL_BUTTON] = 1;
-        break;
-    case ATTACK_BASIC: a.inject_b[BASIC_BUTTON] = 1; break;
-    case ATTACK_SIDE:
-        a.inject_d[toward] = 1;
-        a.inject_b[BASIC_BUTTON] = 1;
-        break;
-    case ATTACK_DOWN:
-        a.inject_d[FR_DIR_DOWN] = 1;
-        a.inject_b[BASIC_BUTTON] = 1;
-        break;
-    case ATTACK_UP:
-        a.inject_d[FR_DIR_UP] = 1;
-        a.inject_b[BASIC_BUTTON] = 1;
-        break;
-    case ATTACK_NEXT_SHOT:
-        a.inject_b[SPECIAL_BUTTON] = 1;
-        end_burst_shot(a);
-        break;
-    default: log("Yo. Blank action selected. Check your logic."); break;
+    const attack_inputs* in = nullptr;
+    for (const attack_inputs& row : attack_table)
+        if (row.code == code) in = &row;
+    if (!in) {
+        log("Yo. Blank action selected. Check your logic.");
+        return;
     }
+    if (in->dir == TOWARD_ENEMY)
+        a.inject_d[a.facing == PR_FACE_LEFT ? FR_DIR_LEFT : FR_DIR_RIGHT] = 1;
+    else if (in->dir != NO_DIR)
+        a.inject_d[in->dir] = 1;
+    a.inject_b[in->button] = 1;
+    if (code == ATTACK_SHOT && a.ai_tendency[PR_AI_BURST] == 0) {
+        a.ai_tendency[PR_AI_BURST] = 1;
+        a.ai_tendency[PR_AI_BURST_TICKS] = BURST_TICKS;
+        a.ai_tendency[PR_AI_BURST_SHOTS] = 1 + FR_quick_rand(2);
+    }
+    if (code == ATTACK_NEXT_SHOT) end_burst_shot(a);
 }
 
 // One tick of a running burst; then, right next to a stunned enemy, an
@@ -286,7 +273,7 @@ void travel(int who)
     if (target_dx(a) < 620.0f && a.target.z - a.pos.z > 40.0f && target_dz(a) < 528.0f) {
         if (a.jump_state == 0) a.attribs[PR_AT_AI_CLIMB] = a.pos.z;
         if (a.pos.z < a.attribs[PR_AT_AI_CLIMB] + CLIMB_HEIGHT) {
-            a.inject_b[JUMP_BUTTON] = 1;
+            a.inject_b[PR_PAD_JUMP] = 1;
         } else {
             a.attribs[PR_AT_AI_CLIMB] = -CLIMB_PAUSE;
             a.move_state = PR_AI_BETWEEN_JUMPS;
@@ -302,7 +289,7 @@ bool block(int who, int enemy, bool nearby)
     FR_actor_struct& a = actors[who];
     if (a.shield_time <= 0.0f) return false;
     if (!shield_up(a)) {
-        a.inject_b[BLOCK_BUTTON] = 1;
+        a.inject_b[PR_PAD_BLOCK] = 1;
         return false;
     }
     const int s = a.accessory;
@@ -310,7 +297,7 @@ bool block(int who, int enemy, bool nearby)
     if (worn && FR_quick_rand(100) < 15)
         FR_cancel_dodge(who);
     else
-        a.inject_b[BLOCK_BUTTON] = 1;
+        a.inject_b[PR_PAD_BLOCK] = 1;
     if (actors[enemy].shield_time > 0.0f && !nearby) {
         if (FR_quick_rand(100) < (stunned(enemy) ? 50 : 15)) drop_shield(who);
         return true;
@@ -446,13 +433,13 @@ void PR_artificial_stupidity(int who)
         break;
     case PR_AI_BLOCK:
         a.shield_time = 60.0f + FR_quick_rand_f(40.0f);
-        a.inject_b[BLOCK_BUTTON] = 1;
+        a.inject_b[PR_PAD_BLOCK] = 1;
         a.move_state = PR_AI_TRAVEL;
         break;
     case PR_AI_DODGE_RIGHT:
     case PR_AI_DODGE_LEFT:
         a.inject_d[a.move_state == PR_AI_DODGE_RIGHT ? FR_DIR_RIGHT : FR_DIR_LEFT] = 1;
-        a.inject_b[DODGE_BUTTON] = 1;
+        a.inject_b[PR_PAD_DODGE] = 1;
         if (a.ai_state == PR_ACT_DODGE) a.move_state = PR_AI_TRAVEL;
         break;
     default: break;
@@ -468,5 +455,5 @@ void PR_artificial_stupidity(int who)
     if (block(who, enemy, nearby)) return;
 
     // 11. Attacking.
-    if (!shield_up(a) && a.inject_b[BLOCK_BUTTON] == 0 && a.lock_state <= 0) PR_check_attack_posture(who);
+    if (!shield_up(a) && a.inject_b[PR_PAD_BLOCK] == 0 && a.lock_state <= 0) PR_check_attack_posture(who);
 }

@@ -189,12 +189,7 @@ static void draw_ordinary(int slot, const FR_actor_struct& s)
         shaded = true;
     }
     if (s.shader[0] == 2) {
-        SetShaderValue(wave, freqXLoc, &s.s_vars[0], SHADER_UNIFORM_FLOAT);
-        SetShaderValue(wave, freqYLoc, &s.s_vars[1], SHADER_UNIFORM_FLOAT);
-        SetShaderValue(wave, ampXLoc, &s.s_vars[2], SHADER_UNIFORM_FLOAT);
-        SetShaderValue(wave, ampYLoc, &s.s_vars[3], SHADER_UNIFORM_FLOAT);
-        SetShaderValue(wave, speedXLoc, &s.s_vars[4], SHADER_UNIFORM_FLOAT);
-        SetShaderValue(wave, speedYLoc, &s.s_vars[5], SHADER_UNIFORM_FLOAT);
+        PR_set_wave_values(s.s_vars);
         begin_shader(wave);
         shaded = true;
     } else if (s.shader[0] == 3) {

@@ -134,8 +134,7 @@ tick_rights run_action_state(int who)
         r.respawning = true;
         const bool over = count_down(a);
         if (a.lock_state % 30 == 0) {
-            const Color c = who == demo_vars.player_1 ? Color{230, 41, 55, 255} : Color{0, 121, 241, 255};
-            PR_spawn_ring(a.pos.x, a.pos.y - 1.0f, a.pos.z + 32.0f, c);
+            PR_spawn_ring(a.pos.x, a.pos.y - 1.0f, a.pos.z + 32.0f, PR_player_smoke(who));
         }
         if (over) a.ai_state = PR_ACT_FREE;
         break;
@@ -176,7 +175,7 @@ void apply_friction(FR_actor_struct& a, const tick_rights& r)
 void start_dodge(int who)
 {
     FR_actor_struct& a = actors[who];
-    a.vpad_b_r[2] = 1;
+    a.vpad_b_r[PR_PAD_DODGE] = 1;
     a.lock_state = DODGE_TICKS;
     a.ai_state = PR_ACT_DODGE;
     PR_spawn_afterimage(who, DODGE_TICKS);
@@ -194,7 +193,7 @@ bool run_or_dodge(int who, bool* dodged)
 {
     FR_actor_struct& a = actors[who];
     *dodged = false;
-    if (a.vpad_b[2] && !a.vpad_b_r[2]) {
+    if (a.vpad_b[PR_PAD_DODGE] && !a.vpad_b_r[PR_PAD_DODGE]) {
         start_dodge(who);
         *dodged = true;
         return false;
@@ -219,8 +218,8 @@ bool run_or_dodge(int who, bool* dodged)
 // on a thrust tick.
 bool run_jump(FR_actor_struct& a, bool allowed)
 {
-    const bool held = PR_flags.alt_jump ? a.vpad_b[3] != 0 : a.vpad_d[FR_DIR_UP] != 0;
-    int& latch = PR_flags.alt_jump ? a.vpad_b_r[3] : a.vpad_d_r[FR_DIR_UP];
+    const bool held = PR_flags.alt_jump ? a.vpad_b[PR_PAD_JUMP] != 0 : a.vpad_d[FR_DIR_UP] != 0;
+    int& latch = PR_flags.alt_jump ? a.vpad_b_r[PR_PAD_JUMP] : a.vpad_d_r[FR_DIR_UP];
     int& js = a.jump_state;
     bool thrust = false;
     if (!held) {
@@ -282,7 +281,7 @@ bool run_gravity(int who, bool grounded, const tick_rights& r)
 
 bool block_held(const FR_actor_struct& a)
 {
-    for (int b = 4; b <= 7; ++b)
+    for (int b = PR_PAD_BLOCK; b < 8; ++b)
         if (a.vpad_b[b]) return true;
     return false;
 }
@@ -333,25 +332,25 @@ void move_and_face(FR_actor_struct& a, bool moving)
 bool run_attacks(int who, bool standing)
 {
     FR_actor_struct& a = actors[who];
-    if (a.vpad_b[1] && !a.vpad_b_r[1]) {
-        a.vpad_b_r[1] = 1;
+    if (a.vpad_b[PR_PAD_ATTACK] && !a.vpad_b_r[PR_PAD_ATTACK]) {
+        a.vpad_b_r[PR_PAD_ATTACK] = 1;
         PR_launch_basic_attack(who, standing);
         return true;
     }
-    if (a.vpad_b[0] && !a.vpad_b_r[0]) {
-        a.vpad_b_r[0] = 1;
+    if (a.vpad_b[PR_PAD_SPECIAL] && !a.vpad_b_r[PR_PAD_SPECIAL]) {
+        a.vpad_b_r[PR_PAD_SPECIAL] = 1;
         PR_launch_advanced_attack(who, standing);
         return true;
     }
     return false;
 }
 
-bool any_input_but_block_4(const FR_actor_struct& a)
+bool any_input_but_first_block(const FR_actor_struct& a)
 {
     for (int d = 0; d < 4; ++d)
         if (a.vpad_d[d]) return true;
     for (int b = 0; b < 8; ++b)
-        if (b != 4 && a.vpad_b[b]) return true;
+        if (b != PR_PAD_BLOCK && a.vpad_b[b]) return true;
     return false;
 }
 
@@ -387,7 +386,7 @@ void choose_cel(int who, const tick_rights& r, const tick_events& e)
     if (r.stunned || a.ai_state == PR_ACT_STUNNED) cel = PR_CEL_STUNNED;
     if (a.ai_state == PR_ACT_RESPAWN) {
         cel = PR_CEL_RISING;
-        if (any_input_but_block_4(a)) a.ai_state = PR_ACT_FREE;
+        if (any_input_but_first_block(a)) a.ai_state = PR_ACT_FREE;
     }
     a.abs_f_x = cel == NO_CEL ? PR_CEL_IDLE : cel;
 }

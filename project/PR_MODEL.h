@@ -24,6 +24,15 @@ enum {
     PR_ACT_RESPAWN = 13,
 };
 
+// Buttons of a fighter's pad (vpad_b); 4 to 7 all raise the shield.
+enum {
+    PR_PAD_SPECIAL = 0,
+    PR_PAD_ATTACK = 1,
+    PR_PAD_DODGE = 2,
+    PR_PAD_JUMP = 3,
+    PR_PAD_BLOCK = 4,
+};
+
 // Facing of a fighter.
 constexpr int PR_FACE_LEFT = 2;
 constexpr int PR_FACE_RIGHT = 3;

@@ -295,12 +295,8 @@ void PR_compose_frame()
     // 12: horizontal wave, over the roll when both run.
     if (PR_flags.h_hold != -1) {
         const float amp_x = FR_rescale(static_cast<float>(timer[14].acc), 0.0f, 240.0f, 0.0f, 250.0f);
-        SetShaderValue(wave, freqXLoc, &h_vars[0], SHADER_UNIFORM_FLOAT);
-        SetShaderValue(wave, freqYLoc, &h_vars[1], SHADER_UNIFORM_FLOAT);
-        SetShaderValue(wave, ampXLoc, &amp_x, SHADER_UNIFORM_FLOAT);
-        SetShaderValue(wave, ampYLoc, &h_vars[3], SHADER_UNIFORM_FLOAT);
-        SetShaderValue(wave, speedXLoc, &h_vars[4], SHADER_UNIFORM_FLOAT);
-        SetShaderValue(wave, speedYLoc, &h_vars[5], SHADER_UNIFORM_FLOAT);
+        const float values[6] = {h_vars[0], h_vars[1], amp_x, h_vars[3], h_vars[4], h_vars[5]};
+        PR_set_wave_values(values);
         window_copy(source, 0.0f, &wave);
     }
 

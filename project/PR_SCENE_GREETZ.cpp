@@ -50,13 +50,6 @@ void draw_static(float alpha)
                    Vector2{0.0f, 0.0f}, 0.0f, Fade(WHITE, alpha));
 }
 
-void set_wave_uniforms()
-{
-    const float v[6] = {15.0f, 15.0f, 40.0f, 40.0f, 8.0f, 8.0f};
-    const int loc[6] = {freqXLoc, freqYLoc, ampXLoc, ampYLoc, speedXLoc, speedYLoc};
-    for (int k = 0; k < 6; ++k) SetShaderValue(wave, loc[k], &v[k], SHADER_UNIFORM_FLOAT);
-}
-
 void draw_stars()
 {
     const float t6 = static_cast<float>(timer[6].acc);
@@ -132,7 +125,8 @@ void PR_render_greetz()
     draw_stars();
 
     FR_sort_actors();
-    set_wave_uniforms();
+    const float wave_values[6] = {15.0f, 15.0f, 40.0f, 40.0f, 8.0f, 8.0f};
+    PR_set_wave_values(wave_values);
     BeginShaderMode(wave);
     FR_merge_actors(1);
     EndShaderMode();

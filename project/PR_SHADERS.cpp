@@ -316,18 +316,19 @@ void PR_init_shaders()
     SetShaderValue(lighting, lighting_aLoc, l_vars, SHADER_UNIFORM_VEC4);
 }
 
+void PR_set_wave_values(const float* values)
+{
+    const int locations[6] = {freqXLoc, freqYLoc, ampXLoc, ampYLoc, speedXLoc, speedYLoc};
+    for (int k = 0; k < 6; ++k) SetShaderValue(wave, locations[k], &values[k], SHADER_UNIFORM_FLOAT);
+}
+
 void PR_update_shaders()
 {
     // Once per logic tick: at 60 frames a second this follows real time.
     seconds += FR_flags.delta;
 
     SetShaderValue(wave, secondsLoc, &seconds, SHADER_UNIFORM_FLOAT);
-    SetShaderValue(wave, freqXLoc, &s_vars[0], SHADER_UNIFORM_FLOAT);
-    SetShaderValue(wave, freqYLoc, &s_vars[1], SHADER_UNIFORM_FLOAT);
-    SetShaderValue(wave, ampXLoc, &s_vars[2], SHADER_UNIFORM_FLOAT);
-    SetShaderValue(wave, ampYLoc, &s_vars[3], SHADER_UNIFORM_FLOAT);
-    SetShaderValue(wave, speedXLoc, &s_vars[4], SHADER_UNIFORM_FLOAT);
-    SetShaderValue(wave, speedYLoc, &s_vars[5], SHADER_UNIFORM_FLOAT);
+    PR_set_wave_values(s_vars);
 
     SetShaderValue(bubbles, bubbles_sLoc, &seconds, SHADER_UNIFORM_FLOAT);
 

@@ -58,3 +58,5 @@ void PR_load_shaders();
 void PR_init_shaders();
 // The per-tick uniform updates.
 void PR_update_shaders();
+// The wave shader's six values: freqX, freqY, ampX, ampY, speedX, speedY.
+void PR_set_wave_values(const float* values);

@@ -470,12 +470,37 @@ void PR_bump_actor_away_from_camera(int who, float distance)
 // ---------------------------------------------------------------------------
 // The fight's spawners.
 
+namespace {
+
+constexpr Color p1_tint = {255, 161, 0, 255};
+constexpr Color p2_tint = {22, 230, 255, 255};
+constexpr Color p1_smoke = {230, 41, 55, 255};
+constexpr Color p2_smoke = {0, 121, 241, 255};
+
+bool is_player_1(int who)
+{
+    return who == demo_vars.player_1;
+}
+
+// The fighter's own colour: orange for player 1, cyan for the other.
+Color player_tint(int who)
+{
+    return is_player_1(who) ? p1_tint : p2_tint;
+}
+
+}  // namespace
+
+Color PR_player_smoke(int who)
+{
+    return is_player_1(who) ? p1_smoke : p2_smoke;
+}
+
 int PR_spawn_investigator(int player)
 {
     const int slot = spawn_named(42, PR_CEL_IDLE, 0.0f, 0.0f, 0.0f, "investigator");
     if (slot < 0) return -1;
     FR_actor_struct& a = actors[slot];
-    a.tint = player == 0 ? Color{255, 161, 0, 255} : Color{22, 230, 255, 255};
+    a.tint = player == 0 ? p1_tint : p2_tint;
     a.scale = 1.5f;
     a.mode = 2;
     a.model = 1;
@@ -491,28 +516,7 @@ int PR_spawn_investigator(int player)
 }
 namespace {
 
-constexpr Color p1_tint = {255, 161, 0, 255};
-constexpr Color p2_tint = {22, 230, 255, 255};
-constexpr Color p1_smoke = {230, 41, 55, 255};
-constexpr Color p2_smoke = {0, 121, 241, 255};
 constexpr Color star_yellow = {253, 249, 0, 255};
-
-bool is_player_1(int who)
-{
-    return who == demo_vars.player_1;
-}
-
-// The fighter's own colour: orange for player 1, cyan for the other.
-Color player_tint(int who)
-{
-    return is_player_1(who) ? p1_tint : p2_tint;
-}
-
-// The colour of a fighter's respawn rings and dash smoke.
-Color player_smoke(int who)
-{
-    return is_player_1(who) ? p1_smoke : p2_smoke;
-}
 
 // A hue from the fighter's band: 10..55 for player 1, 165..210 for the other.
 float player_hue(bool first)
@@ -676,7 +680,7 @@ int PR_spawn_spark_trail(int who, int mode, int min_str, int max_str, int streng
         // The dash: a puff of the fighter's smoke with a glow over it.
         const float dx = FR_quick_rand_f(30.0f) - 15.0f;
         const float dz = FR_quick_rand_f(30.0f) - 15.0f;
-        const Color tint = player_smoke(who);
+        const Color tint = PR_player_smoke(who);
         const int smoke = spawn_named(89, 21, at.x + dx, at.y - 1.0f, at.z + dz, "rocket charge smoke");
         if (smoke < 0) return -1;
         FR_actor_struct& s = actors[smoke];

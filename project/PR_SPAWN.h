@@ -14,6 +14,9 @@ int PR_spawn_actor(int type, int frame_x, float x, float y, float z);
 
 // The fight: the fighters and their effects.
 int PR_spawn_investigator(int player);
+// The colour of a fighter's respawn rings and dash smoke: red for player 1,
+// blue for the other.
+Color PR_player_smoke(int who);
 int PR_spawn_afterimage(int who, int strength);
 int PR_spawn_shield(int who);
 void PR_kill_shield(int who);

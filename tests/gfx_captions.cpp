@@ -14,11 +14,7 @@ class CaptionPicture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (target.id == 0) {
-            PR_load_shaders();
-            PR_init_shaders();
-            PR_load_render_targets();
-        }
+        gfx_load_picture_passes();
         font_9 = gfx_entry_font(STACK_F_TV_01);
         font_10 = gfx_entry_font(STACK_F_TV_02);
         ASSERT_EQ(font_9.baseSize, 24);

@@ -16,11 +16,7 @@ class FightPicture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (target.id == 0) {
-            PR_load_shaders();
-            PR_init_shaders();
-            PR_load_render_targets();
-        }
+        gfx_load_picture_passes();
         FR_seed_rand(77);
         t_segment = gfx_entry_texture(STACK_T_SEGMENT);
         t_star = gfx_entry_texture(STACK_T_STAR);

@@ -24,9 +24,7 @@ void ensure_picture_ready()
     static bool ready = false;
     if (ready) return;
     ready = true;
-    PR_load_shaders();
-    PR_init_shaders();
-    PR_load_render_targets();
+    gfx_load_picture_passes();
     Image sheet = gfx_entry_image(STACK_5X_TV);
     font_3 = LoadFontFromImage(sheet, MAGENTA, 32);
     UnloadImage(sheet);

@@ -32,6 +32,14 @@ Image gfx_read_screen()
     return LoadImageFromScreen();
 }
 
+void gfx_load_picture_passes()
+{
+    if (target.id != 0) return;
+    PR_load_shaders();
+    PR_init_shaders();
+    PR_load_render_targets();
+}
+
 Image gfx_compose_frame(const std::string& name)
 {
     PR_compose_frame();

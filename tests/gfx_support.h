@@ -12,6 +12,9 @@
 Image gfx_read_screen();
 // Pixel of an image, with bounds checked.
 Color gfx_pixel(const Image& image, int x, int y);
+// The shaders and render targets the frame composition draws through, made
+// once for the whole test binary.
+void gfx_load_picture_passes();
 // One frame composed as the show composes it and read back (the caller
 // unloads it). With TELEMURK_SHOTS=DIR set it is also saved as DIR/NAME.png.
 Image gfx_compose_frame(const std::string& name);

@@ -18,9 +18,7 @@ void ensure_ready()
     static bool ready = false;
     if (ready) return;
     ready = true;
-    PR_load_shaders();
-    PR_init_shaders();
-    PR_load_render_targets();
+    gfx_load_picture_passes();
     font_3 = gfx_entry_font(STACK_5X_TV);
     font_4 = gfx_entry_font(STACK_16X_45_ANGLE);
     t_box_tex = gfx_entry_texture(STACK_T_BOX_TEX);
