@@ -98,6 +98,11 @@ struct PR_demo_struct {
     // Read by the text boxes' controls chart (PR_TEXTBOX); moved by the
     // fighting game's controls menu.
     int zorb_c_sel;          // controls chart shown: 0 arrow keys, 1 WASD keys, 2 gamepad
+    // The game's title and menus (stage 16).
+    int zorb_stage;          // step of the show's scripted presses, 0..4
+    int zorb_s_sel;          // selected text box, 0..19
+    int zorb_menu;           // 0 title, 1 main, 2 audio, 3/4 input of player 1/2, 5/6 pending, 7/8 controls
+    int zorb_menu_swap;      // fade between menus: 0 none, 1..9 a fade, 99 the match is starting
 
     // ---- Opening stages (introduction .. test pattern) ----
     // Introduction (stage 1).

@@ -1214,6 +1214,8 @@ void PR_check_channel_logic()
     case 15: creatures::desert_of_cats(); break;
     // The fight:
     case 14: PR_check_fight_logic(); break;
+    // The game's title and menus:
+    case 16: PR_check_title_logic(); break;
     default:
         break;
     }

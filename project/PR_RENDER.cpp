@@ -187,7 +187,7 @@ static void draw_scene()
         break;
     case 14: PR_render_greetz(); break;
     // 15: PR_render_meowdib();
-    // 16: PR_render_zorblax_title();
+    case 16: PR_render_zorblax_title(); break;
     default:
         if (PR_flags.demo_stage > 0 && PR_flags.demo_stage <= PR_LAST_STAGE) draw_scene_props();
         break;

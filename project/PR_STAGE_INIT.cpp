@@ -485,6 +485,11 @@ void set_up_game_title()
     }
     FR_spectrum_precalc(&spectrum);
     d.zorb_seq[0] = d.zorb_seq[1] = 0.0f;
+    d.zorb_stage = 0;
+    d.zorb_s_sel = 0;
+    d.zorb_c_sel = 0;
+    d.zorb_menu = 0;
+    d.zorb_menu_swap = 0;
     d.zorb_music = 1.0f;
     d.zorb_sfx = 1.0f;
     d.zorb_lives = 3;

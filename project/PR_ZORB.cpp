@@ -166,3 +166,20 @@ void PR_check_fight_logic()
     }
     if (!PR_flags.GAME_ONLY) check_end_of_show();
 }
+
+// ---------------------------------------------------------------------------
+// The game's title and menus: the tick
+
+void PR_check_title_logic() {}
+void PR_zorb_title_menu(int) {}
+void PR_zorb_main_menu(int) {}
+void PR_zorb_audio_menu(int) {}
+void PR_zorb_input_menu(int, int) {}
+void PR_zorb_pending_menu(int) {}
+void PR_zorb_controls_menu(int) {}
+void PR_toggle_menus(int) {}
+
+// ---------------------------------------------------------------------------
+// The game's title and menus: the picture
+
+void PR_render_zorblax_title() {}
