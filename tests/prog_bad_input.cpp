@@ -5,129 +5,26 @@
 // instead of blocking, and its peak memory is checked, so nothing balloons.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "prog_support.h"
+
 namespace fs = std::filesystem;
+using prog::Outcome;
+using prog::Scratch;
+using prog::slurp;
 
 namespace {
 
 constexpr int kTimeLimitSeconds = 60;
 constexpr long kMemoryLimitKb = 1024L * 1024L;  // 1 GB
-
-struct Outcome {
-    int status = -1;          // exit status, or -1 when killed or signalled
-    bool timed_out = false;
-    long max_rss_kb = 0;
-    std::string err;          // what the program wrote on stderr
-};
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs the program in dir with args; stdout is dropped, stderr kept.
-Outcome run_program(const fs::path& dir, const std::vector<std::string>& args)
-{
-    const fs::path err_file = dir.parent_path() / (dir.filename().string() + ".stderr");
-    std::vector<std::string> words = {TELEMURK_BIN};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setpgid(0, 0);  // its own group, so a hung run is killed whole
-        if (chdir(dir.c_str()) != 0) _exit(120);
-        const int out = open("/dev/null", O_WRONLY);
-        const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0) _exit(121);
-        dup2(out, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        execv(argv[0], argv.data());
-        _exit(122);
-    }
-    Outcome o;
-    if (pid < 0) return o;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeLimitSeconds);
-    int st = 0;
-    struct rusage ru = {};
-    for (;;) {
-        const pid_t r = wait4(pid, &st, WNOHANG, &ru);
-        if (r == pid) break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            o.timed_out = true;
-            kill(-pid, SIGKILL);
-            kill(pid, SIGKILL);
-            wait4(pid, &st, 0, &ru);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    o.status = WIFEXITED(st) && !o.timed_out ? WEXITSTATUS(st) : -1;
-    o.max_rss_kb = ru.ru_maxrss;
-    o.err = slurp(err_file);
-    return o;
-}
-
-// A scratch runtime folder: links to the built files, without any log or
-// settings left by earlier runs.
-class Scratch {
-public:
-    explicit Scratch(const std::string& name)
-    {
-        root_ = fs::temp_directory_path() / ("telemurk_bad_input_" + std::to_string(getpid()));
-        dir_ = root_ / name;
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        for (const auto& e : fs::directory_iterator(TELEMURK_DATA_DIR)) {
-            const std::string n = e.path().filename().string();
-            if (n == "__LOG.txt" || n == "zorb.cfg") continue;
-            fs::create_symlink(e.path(), dir_ / n);
-        }
-    }
-    ~Scratch() { fs::remove_all(root_); }
-    const fs::path& dir() const { return dir_; }
-    // A linked folder made a folder of its own (of links), so one file in it can change.
-    void own(const char* folder) const
-    {
-        const fs::path target = fs::read_symlink(dir_ / folder);
-        fs::remove(dir_ / folder);
-        fs::create_directory(dir_ / folder);
-        for (const auto& e : fs::directory_iterator(target)) fs::create_symlink(e.path(), dir_ / folder / e.path().filename());
-    }
-    // The file at name replaced by a copy of these bytes.
-    void put(const char* name, const std::string& bytes) const
-    {
-        fs::remove(dir_ / name);
-        std::ofstream(dir_ / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    void fifo(const char* name) const
-    {
-        fs::remove(dir_ / name);
-        ASSERT_EQ(mkfifo((dir_ / name).c_str(), 0644), 0) << name;
-    }
-
-private:
-    fs::path root_, dir_;
-};
 
 // A WAV file whose header claims 1 Hz: 12 KB of 16-bit mono samples.
 std::string one_hertz_wav()
@@ -247,7 +144,7 @@ TEST_P(BadInput, GivesItsStatusAndMessageWithoutHangingOrBallooning)
     Scratch scratch(c.name);
     c.prepare(scratch);
     if (HasFatalFailure()) return;
-    const Outcome o = run_program(scratch.dir(), c.args);
+    const Outcome o = prog::run_program(scratch.dir(), c.args, kTimeLimitSeconds);
 
     ASSERT_FALSE(o.timed_out) << "still running after " << kTimeLimitSeconds << " s";
     EXPECT_EQ(o.status, c.status) << "stderr:\n" << o.err;
