@@ -215,4 +215,7 @@ extern PR_demo_struct demo_vars;
 #include "PR_SCENE_SCROLL.h"
 #include "PR_SCENE_GREETZ.h"
 #include "PR_SCENE_LOGOS.h"
+#include "PR_SCENE_ISLAND.h"
+#include "PR_SCENE_GEO.h"
+#include "PR_SCENE_NATURE.h"
 #include "PR_ZORB.h"

@@ -151,7 +151,7 @@ int PR_main(int argc, char** argv)
 
     log("[PROJECT] Loading 3D Assets");
     PR_load_render_targets();
-    // load_3D_assets(): the 3D models and materials
+    load_3D_assets();
     log("[PROJECT] 3D Assets Loaded");
 
     PR_init_null_camera();

@@ -153,7 +153,7 @@ static void vertical_roll(Rectangle source)
 // A channel whose own scene is not drawn yet still shows what its script
 // moves: its actors (letters, orbiters, trees, cats, the summoning's anchors
 // with their tentacles), the tunnel's free tentacles waving, and the pop-up.
-static void draw_scene_props()
+void PR_draw_scene_props()
 {
     if (PR_flags.demo_stage == 12) {
         for (ARM_tentacle* t : tentacles)
@@ -168,14 +168,14 @@ static void draw_scene()
 {
     switch (PR_flags.demo_stage) {
     case 0: break;  // the cleared picture
-    // 1: PR_render_introduction();
+    case 1: PR_render_introduction(); break;
     case 2: PR_render_glim_logo(); break;
-    // 3: PR_render_island();
+    case 3: PR_render_island(); break;
     case 4: PR_render_load_screen(); break;
-    // 5: PR_render_scrolly();
-    // 6: PR_render_spiral();
-    // 7: PR_render_geometry();
-    // 8: PR_render_forest();
+    case 5: PR_render_scrolly(); break;
+    case 6: PR_render_spiral(); break;
+    case 7: PR_render_geometry(); break;
+    case 8: PR_render_forest(); break;
     case 9: PR_render_test_pattern(); break;
     // 10: PR_render_geoparty();
     // 11: PR_render_pop_up_tentacle();
@@ -183,13 +183,13 @@ static void draw_scene()
     case 13:
         // PR_render_summoning() until the summoning is over.
         if (demo_vars.dagon_stage > 12) PR_render_message(0);
-        else draw_scene_props();
+        else PR_draw_scene_props();
         break;
     case 14: PR_render_greetz(); break;
-    // 15: PR_render_meowdib();
+    case 15: PR_render_meowdib(); break;
     case 16: PR_render_zorblax_title(); break;
     default:
-        if (PR_flags.demo_stage > 0 && PR_flags.demo_stage <= PR_LAST_STAGE) draw_scene_props();
+        if (PR_flags.demo_stage > 0 && PR_flags.demo_stage <= PR_LAST_STAGE) PR_draw_scene_props();
         break;
     }
 }

@@ -58,3 +58,8 @@ PR_load_progress_struct PR_boot_progress();
 float PR_boot_bar_goal(int items_left, int total_items, int screen_w);
 // Moves the bar 30% of the way to goal; it never shrinks.
 void PR_advance_boot_bar(float goal);
+
+// What a channel's script moves, without the channel's own scenery: its
+// actors (letters, orbiters, trees, cats, anchors with their tentacles), the
+// tunnel's free tentacles and the pop-up.
+void PR_draw_scene_props();

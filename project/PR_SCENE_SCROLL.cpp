@@ -103,3 +103,30 @@ void PR_asploded_letter(int letter, float x, float y, float sequencer, float a_f
         }
     }
 }
+
+// ---------------------------------------------------------------------------
+// The introduction (stage 1)
+
+void PR_render_introduction()
+{
+    PR_draw_scene_props();
+}
+void PR_intro_letter(bool, int, int, float, float, Color) {}
+
+// ---------------------------------------------------------------------------
+// The scroller (stage 5)
+
+void PR_render_scrolly()
+{
+    PR_draw_scene_props();
+}
+void PR_render_scrolly_stargate(int, float, float, float) {}
+void PR_scrolly_letter(int, float, float, Color) {}
+
+// ---------------------------------------------------------------------------
+// The spiral tunnel (stage 6)
+
+void PR_render_spiral()
+{
+    PR_draw_scene_props();
+}

@@ -22,3 +22,26 @@ const unsigned char* PR_scroll_glyph(int letter);
 // Drops the glyphs read so far; the next PR_scroll_glyph reads i_scrolly_font
 // again. For when the image is replaced in place.
 void PR_forget_scroll_glyphs();
+
+// ---------------------------------------------------------------------------
+// The introduction (stage 1)
+
+// The introduction frame: its letters assembling over the test card.
+void PR_render_introduction();
+// One letter of the 5x5 introduction font (i_intro_font) as 6x6 blocks.
+void PR_intro_letter(bool mode, int who, int letter, float x, float y, Color color);
+
+// ---------------------------------------------------------------------------
+// The scroller (stage 5)
+
+// The whole scroll-text frame.
+void PR_render_scrolly();
+// One ring of 32 triangle pairs.
+void PR_render_scrolly_stargate(int direction, float scaling, float start_alpha, float offset);
+// One scroll-text letter made of squares on the glow grid; marks scrolly_expo.
+void PR_scrolly_letter(int letter, float x, float y, Color color);
+
+// ---------------------------------------------------------------------------
+// The spiral tunnel (stage 6)
+
+void PR_render_spiral();
