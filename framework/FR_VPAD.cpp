@@ -158,13 +158,18 @@ void map_gamepad(int who, int pad)
     for (int k = 0; k < 8; ++k) set_button(a, k, pad_button(pad, pad_buttons[k]) || a.inject_b[k] != 0);
 }
 
-void map_menu(int who)
+// The menu pad; without `physical` only the injected presses hold it.
+void map_menu(int who, bool physical)
 {
     FR_actor_struct& a = actors[who];
-    for (int k = 0; k < 4; ++k)
-        set_dir(a, who, k, key(layout_dirs[0][k]) || gamepad_dir(0, k) || a.inject_d[k] != 0, false);
-    set_button(a, 0, key(KEY_ENTER) || pad_button(0, GAMEPAD_BUTTON_RIGHT_FACE_DOWN) || a.inject_b[0] != 0);
-    set_button(a, 2, key(KEY_BACKSPACE) || pad_button(0, GAMEPAD_BUTTON_RIGHT_FACE_RIGHT) || a.inject_b[2] != 0);
+    for (int k = 0; k < 4; ++k) {
+        const bool held = physical && (key(layout_dirs[0][k]) || gamepad_dir(0, k));
+        set_dir(a, who, k, held || a.inject_d[k] != 0, false);
+    }
+    const bool ok = physical && (key(KEY_ENTER) || pad_button(0, GAMEPAD_BUTTON_RIGHT_FACE_DOWN));
+    const bool back = physical && (key(KEY_BACKSPACE) || pad_button(0, GAMEPAD_BUTTON_RIGHT_FACE_RIGHT));
+    set_button(a, 0, ok || a.inject_b[0] != 0);
+    set_button(a, 2, back || a.inject_b[2] != 0);
     a.vpad_b[1] = 0;
     for (int k = 3; k < 8; ++k) {
         a.vpad_b[k] = 0;
@@ -185,7 +190,9 @@ void FR_map_vpads()
         else if (c >= FR_PAD_GAMEPAD_0 && c <= FR_PAD_GAMEPAD_3)
             map_gamepad(who, c - FR_PAD_GAMEPAD_0);
         else if (c == FR_PAD_MENU)
-            map_menu(who);
+            map_menu(who, true);
+        else if (c == FR_PAD_INJECTED)
+            map_menu(who, false);
     }
 }
 

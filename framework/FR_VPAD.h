@@ -10,6 +10,7 @@ enum {
     FR_PAD_KEYS_WASD = 2,    // W A S D, G F H T R Y
     FR_PAD_GAMEPAD_0 = 3,    // 3..6: gamepads 0..3
     FR_PAD_GAMEPAD_3 = 6,
+    FR_PAD_INJECTED = 98,    // the menu pad's presses from injections alone (a scripted cursor)
     FR_PAD_MENU = 99,        // arrows, Enter, Backspace and gamepad 0 together
 };
 
@@ -32,7 +33,9 @@ struct FR_vpad_source_struct {
 void FR_set_vpad_source(const FR_vpad_source_struct* source);
 
 // Every actor with a controller: its pad from the keyboard layout, gamepad or
-// menu it names, merged with what the computer opponent injects. A gamepad
+// menu it names, merged with what the computer opponent injects. The injected
+// pad is the menu pad (four directions, buttons 0 and 2, no double taps) held
+// by injected presses only: keys and gamepads never reach it. A gamepad
 // controller whose pad is not plugged in reads the actor's standin_keys
 // layout (FR_PAD_KEYS_ARROWS or FR_PAD_KEYS_WASD) instead, when it has one.
 void FR_map_vpads();

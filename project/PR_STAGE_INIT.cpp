@@ -557,9 +557,11 @@ void set_up_game_title()
                                 static_cast<float>(FR_2d_dist_f(centre.x, centre.y, stars[i].x, stars[i].y))};
     }
 
-    // The menus' cursor reads the keyboard and the first gamepad.
+    // The menus' cursor: the game alone reads the keyboard and the first
+    // gamepad; the show's cursor answers only its own scripted presses, so the
+    // show always goes on to the fight.
     d.player_1 = PR_spawn_investigator(0);
-    if (d.player_1 >= 0) actors[d.player_1].controller = FR_PAD_MENU;
+    if (d.player_1 >= 0) actors[d.player_1].controller = PR_flags.GAME_ONLY ? FR_PAD_MENU : FR_PAD_INJECTED;
 }
 
 void set_up(int stage)

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "PROJECT.h"
@@ -170,14 +172,431 @@ void PR_check_fight_logic()
 // ---------------------------------------------------------------------------
 // The game's title and menus: the tick
 
-void PR_check_title_logic() {}
-void PR_zorb_title_menu(int) {}
-void PR_zorb_main_menu(int) {}
-void PR_zorb_audio_menu(int) {}
-void PR_zorb_input_menu(int, int) {}
-void PR_zorb_pending_menu(int) {}
-void PR_zorb_controls_menu(int) {}
-void PR_toggle_menus(int) {}
+namespace {
+
+// Text boxes of the menus.
+enum {
+    BOX_P1 = 0,
+    BOX_P2 = 1,
+    BOX_P3 = 2,
+    BOX_STAGE = 3,
+    BOX_LIVES = 4,
+    BOX_DAMAGE = 5,
+    BOX_AUDIO = 6,
+    BOX_CONTROL = 7,
+    BOX_START = 8,
+    BOX_MUSIC = 10,
+    BOX_SOUND = 11,
+    BOX_FIRST_CHOICE = 13,  // "ARROW KEYS" .. "BOT"
+    BOX_LAST_CHOICE = 17,
+    BOX_LAST_HIGHLIGHTED = 17,
+};
+
+constexpr int PAD_OK = 0;    // vpad_b: Enter / gamepad A
+constexpr int PAD_BACK = 2;  // vpad_b: Backspace / gamepad B
+constexpr int NO_BOX = -1;
+
+constexpr int MENU_FADE_TIMER = 67;
+constexpr int START_FADE_TIMER = 68;
+constexpr int STAGE_CLOCK = 69;
+constexpr float START_FADE_STEPS = 55.0f;
+constexpr float MENU_FADE_STEPS = 50.0f;
+constexpr float SLIDER_STEP = 0.01f;
+
+// Fades (zorb_menu_swap values).
+enum {
+    FADE_TO_AUDIO = 1,
+    FADE_FROM_AUDIO = 2,
+    FADE_TO_INPUT = 3,
+    FADE_FROM_INPUT = 4,
+    FADE_TO_PENDING = 5,
+    FADE_FROM_PENDING = 6,
+    FADE_TO_CONTROLS = 7,
+    FADE_FROM_CONTROLS = 8,
+    FADE_TITLE_TO_MAIN = 9,
+};
+
+// Where each direction leads from the main menu's boxes 0..8, indexed by
+// FR_DIR_UP, FR_DIR_DOWN, FR_DIR_LEFT, FR_DIR_RIGHT.
+constexpr int main_moves[9][4] = {
+    {NO_BOX, 3, NO_BOX, 1},  // P1
+    {NO_BOX, 3, 0, 2},       // P2
+    {NO_BOX, 3, 1, 4},       // P3
+    {0, NO_BOX, NO_BOX, 8},  // stage panel
+    {NO_BOX, 5, 2, NO_BOX},  // LIVES
+    {4, 6, 2, NO_BOX},       // DAMAGE
+    {5, 7, 2, NO_BOX},       // AUDIO
+    {6, 8, 2, NO_BOX},       // CONTROL
+    {7, NO_BOX, 2, NO_BOX},  // START
+};
+
+// The menus' sounds: one click form, pitched and levelled by what happened.
+enum Feedback { MOVED, CHOSEN, OPENED, CLOSED, STARTED, SLIDER_TICK };
+struct FeedbackSound {
+    float pitch, level;
+};
+constexpr FeedbackSound feedback_sounds[] = {
+    {1.0f, 1.0f},   // MOVED: the selection moved
+    {1.25f, 1.0f},  // CHOSEN: a value or choice changed
+    {1.5f, 1.0f},   // OPENED: a menu opens
+    {0.8f, 1.0f},   // CLOSED: back to the main menu
+    {0.6f, 1.0f},   // STARTED: the match begins
+    {1.0f, 0.5f},   // SLIDER_TICK: a held slider passes a tenth
+};
+// The click's level at full sound, the level the show gives it.
+constexpr float click_level = 0.3f;
+
+void play_feedback(Feedback f)
+{
+    const FeedbackSound& s = feedback_sounds[f];
+    SetSoundVolume(sample[PR_SFX_MENU_CLICK], click_level * demo_vars.zorb_sfx * s.level);
+    FR_play_sfx(PR_SFX_MENU_CLICK, s.pitch);
+}
+
+bool cursor_ok(int who)
+{
+    return who >= 0 && who < FR_MAX_ACTORS && actors[who].type != 0;
+}
+
+// A press not acted on yet: held, its release latch clear.
+bool fresh_dir(const FR_actor_struct& a, int dir)
+{
+    return a.vpad_d[dir] != 0 && a.vpad_d_r[dir] == 0;
+}
+bool fresh_button(const FR_actor_struct& a, int button)
+{
+    return a.vpad_b[button] != 0 && a.vpad_b_r[button] == 0;
+}
+
+// The selection moves to `box` on a press of `dir`.
+void move_to(FR_actor_struct& a, int dir, int box)
+{
+    a.vpad_d_r[dir] = 1;
+    demo_vars.zorb_s_sel = box;
+    PR_move_hand_to_box(box);
+    play_feedback(MOVED);
+}
+
+// A press of `button` changes to `menu` with `fade`; the fade restarts.
+void change_menu(FR_actor_struct& a, int button, int menu, int fade, Feedback sound)
+{
+    a.vpad_b_r[button] = 1;
+    FR_reset_timer(MENU_FADE_TIMER);
+    demo_vars.zorb_menu = menu;
+    demo_vars.zorb_menu_swap = fade;
+    play_feedback(sound);
+}
+
+void advance_sequencer(float& value, float step)
+{
+    value = std::min(1.0f, value + step);
+}
+
+// The selected box highlighted, its background pulsing brighter.
+void highlight_selection()
+{
+    const int sel = demo_vars.zorb_s_sel;
+    for (int slot = 0; slot <= BOX_LAST_HIGHLIGHTED; ++slot) textbox[slot].highlight = slot == sel;
+    if (sel < 0 || sel > BOX_LAST_HIGHLIGHTED) return;
+    textbox_struct& b = textbox[sel];
+    Vector3 hsv = ColorToHSV(b.background);
+    if (std::isnan(hsv.x)) hsv.x = 0.0f;  // black has no hue
+    const float pulse = FR_advance(timer[3].acc * 2.0f, 0.2f).x;
+    Color c = ColorFromHSV(hsv.x, hsv.y, std::clamp(hsv.z + pulse, 0.0f, 1.0f));
+    c.a = b.background.a;
+    b.hi_background = c;
+}
+
+// The level under a slider's selection moves while left or right is held.
+void slide(float& level, bool left, bool right)
+{
+    const int tenth_before = static_cast<int>(level * 10.0f + 0.5f);
+    bool right_applies = right;
+    if (left) {
+        level -= SLIDER_STEP;
+        if (level < 0.0f) {
+            level = right ? SLIDER_STEP : 0.0f;
+            right_applies = false;
+        }
+    }
+    if (right_applies) level = std::min(1.0f, level + SLIDER_STEP);
+    if (static_cast<int>(level * 10.0f + 0.5f) != tenth_before) play_feedback(SLIDER_TICK);
+}
+
+// The ghost player of the show: a press held while timer 69 is inside its
+// window, let go on the first tick at the window's end.
+struct ScriptedPress {
+    bool button;  // vpad_b, else vpad_d
+    int index;
+    int from, until;  // held from `from` up to `until` - 1
+};
+constexpr ScriptedPress scripted_presses[] = {
+    {true, PAD_OK, 701, 721},         // leaves the title
+    {false, FR_DIR_DOWN, 1001, 1021}, // down to the stage panel
+    {false, FR_DIR_RIGHT, 1201, 1221}, // right to START
+    {true, PAD_OK, 1501, 1521},       // starts the match
+};
+constexpr int scripted_steps = static_cast<int>(sizeof scripted_presses / sizeof scripted_presses[0]);
+
+void press_for_the_show(int who)
+{
+    PR_demo_struct& d = demo_vars;
+    if (d.zorb_stage < 0 || d.zorb_stage >= scripted_steps) return;
+    const ScriptedPress& p = scripted_presses[d.zorb_stage];
+    const int t = timer[STAGE_CLOCK].acc;
+    if (t >= p.until) {
+        PR_clear_injections(who);
+        d.zorb_stage += 1;
+    } else if (t >= p.from) {
+        PR_clear_injections(who);
+        (p.button ? actors[who].inject_b : actors[who].inject_d)[p.index] = 1;
+    }
+}
+
+void circle_stars()
+{
+    const Vector2 centre{FR_flags.screen_w * 0.5f, FR_flags.screen_h / 3.0f};
+    for (int i = 0; i < PR_MAX_STARS; ++i) {
+        star_polar[i].x += 0.025f;
+        if (star_polar[i].x >= 360.0f) star_polar[i].x -= 360.0f;
+        const Vector2 at = FR_advance(star_polar[i].x, star_polar[i].y);
+        stars[i].x = at.x + centre.x;
+        stars[i].y = at.y + centre.y;
+    }
+}
+
+// One tick of the fade between menus, and its last tick once timer 67 is done.
+void fade_menus()
+{
+    PR_demo_struct& d = demo_vars;
+    // The fade's direction for each zorb_menu_swap value 1..9.
+    static constexpr int fade_dir[10] = {-1, 0, 1, 2, 3, 5, 6, 7, 8, 9};
+    const int swap = d.zorb_menu_swap;
+    if (swap < FADE_TO_AUDIO || swap > FADE_TITLE_TO_MAIN) return;
+    PR_toggle_menus(fade_dir[swap]);
+    if (timer[MENU_FADE_TIMER].dn) {
+        PR_toggle_menus(fade_dir[swap]);
+        d.zorb_menu_swap = 0;
+    }
+}
+
+}  // namespace
+
+void PR_check_title_logic()
+{
+    PR_demo_struct& d = demo_vars;
+    timer[45].en = timer[46].dn;  // the hand wiggles once it has arrived
+    for (int slot = 0; slot < 37; ++slot)
+        if (tentacles[slot]) tentacles[slot]->zoom = d.zorb_seq[0];
+    circle_stars();
+
+    fade_menus();
+    if (d.zorb_menu_swap == PR_ZORB_MATCH_STARTING && timer[START_FADE_TIMER].dn) {
+        PR_flags.demo_stage = 13;
+        PR_next_stage();  // into the match, stage 14
+        return;
+    }
+    if (timer[START_FADE_TIMER].en) {
+        PR_flags.force_fade = FR_rescale(static_cast<float>(timer[START_FADE_TIMER].acc), 0.0f, START_FADE_STEPS, 0.0f, 1.0f);
+        PR_flags.force_color = Color{0, 0, 0, 255};
+    }
+
+    const int who = d.player_1;
+    if (!cursor_ok(who)) return;
+    // One after another: a menu that opens a later one lets it run this tick.
+    if (d.zorb_menu == PR_ZORB_MENU_TITLE) PR_zorb_title_menu(who);
+    if (d.zorb_menu == PR_ZORB_MENU_MAIN) PR_zorb_main_menu(who);
+    if (d.zorb_menu == PR_ZORB_MENU_AUDIO) PR_zorb_audio_menu(who);
+    if (d.zorb_menu == PR_ZORB_MENU_INPUT_P1) PR_zorb_input_menu(who, 0);
+    if (d.zorb_menu == PR_ZORB_MENU_INPUT_P2) PR_zorb_input_menu(who, 1);
+    if (d.zorb_menu == PR_ZORB_MENU_PENDING || d.zorb_menu == PR_ZORB_MENU_PENDING + 1) PR_zorb_pending_menu(who);
+    if (d.zorb_menu == PR_ZORB_MENU_CONTROLS || d.zorb_menu == PR_ZORB_MENU_CONTROLS + 1) PR_zorb_controls_menu(who);
+
+    if (!PR_flags.GAME_ONLY) press_for_the_show(who);
+}
+
+void PR_zorb_title_menu(int who)
+{
+    if (!cursor_ok(who)) return;
+    PR_demo_struct& d = demo_vars;
+    advance_sequencer(d.zorb_seq[0], 0.01f);
+    FR_actor_struct& a = actors[who];
+    if (fresh_button(a, PAD_OK)) change_menu(a, PAD_OK, PR_ZORB_MENU_MAIN, FADE_TITLE_TO_MAIN, OPENED);
+}
+
+void PR_zorb_main_menu(int who)
+{
+    if (!cursor_ok(who)) return;
+    PR_demo_struct& d = demo_vars;
+    advance_sequencer(d.zorb_seq[0], 0.01f);
+    advance_sequencer(d.zorb_seq[1], 0.02f);
+    for (int slot = BOX_LIVES; slot <= BOX_START; ++slot) textbox[slot].border_roundness = 0.1f;
+    if (d.zorb_menu_swap == PR_ZORB_MATCH_STARTING) return;
+
+    FR_actor_struct& a = actors[who];
+    const int sel = d.zorb_s_sel;
+    if (sel < BOX_P1 || sel > BOX_START) return;
+    bool moved = false;
+    for (int dir = FR_DIR_UP; dir <= FR_DIR_RIGHT && !moved; ++dir) {
+        const int to = main_moves[sel][dir];
+        if (to != NO_BOX && fresh_dir(a, dir)) {
+            move_to(a, dir, to);
+            moved = true;
+        }
+    }
+    if (!moved && fresh_button(a, PAD_OK)) {
+        switch (sel) {
+        case BOX_P1:
+        case BOX_P2: {
+            const int choice = std::clamp(d.zorb_input[sel], static_cast<int>(PR_ZORB_INPUT_ARROWS), static_cast<int>(PR_ZORB_INPUT_BOT));
+            d.zorb_s_sel = BOX_FIRST_CHOICE + choice;
+            PR_move_hand_to_box(d.zorb_s_sel);
+            change_menu(a, PAD_OK, PR_ZORB_MENU_INPUT_P1 + sel, FADE_TO_INPUT, OPENED);
+            break;
+        }
+        case BOX_P3:
+        case BOX_STAGE: change_menu(a, PAD_OK, PR_ZORB_MENU_PENDING, FADE_TO_PENDING, OPENED); break;
+        case BOX_LIVES:
+        case BOX_DAMAGE: {
+            int& value = sel == BOX_LIVES ? d.zorb_lives : d.zorb_damage;
+            value = value >= 5 || value < 1 ? 1 : value + 1;
+            a.vpad_b_r[PAD_OK] = 1;
+            play_feedback(CHOSEN);
+            break;
+        }
+        case BOX_AUDIO:
+            d.zorb_s_sel = BOX_MUSIC;
+            change_menu(a, PAD_OK, PR_ZORB_MENU_AUDIO, FADE_TO_AUDIO, OPENED);
+            break;
+        case BOX_CONTROL: change_menu(a, PAD_OK, PR_ZORB_MENU_CONTROLS, FADE_TO_CONTROLS, OPENED); break;
+        default:  // START
+            a.vpad_b_r[PAD_OK] = 1;
+            d.zorb_menu_swap = PR_ZORB_MATCH_STARTING;
+            FR_reset_timer(START_FADE_TIMER);
+            PR_set_zorb_sound_levels(d.zorb_sfx, d.zorb_music);
+            if (PR_flags.GAME_ONLY) PR_save_zorb_config();
+            play_feedback(STARTED);
+            return;
+        }
+    }
+    highlight_selection();
+}
+
+void PR_zorb_audio_menu(int who)
+{
+    if (!cursor_ok(who)) return;
+    PR_demo_struct& d = demo_vars;
+    FR_actor_struct& a = actors[who];
+    if (d.zorb_s_sel != BOX_MUSIC && d.zorb_s_sel != BOX_SOUND) d.zorb_s_sel = BOX_MUSIC;
+    if (d.zorb_s_sel == BOX_MUSIC && fresh_dir(a, FR_DIR_DOWN)) move_to(a, FR_DIR_DOWN, BOX_SOUND);
+    else if (d.zorb_s_sel == BOX_SOUND && fresh_dir(a, FR_DIR_UP)) move_to(a, FR_DIR_UP, BOX_MUSIC);
+    // The sliders act on every tick a direction is held.
+    slide(d.zorb_s_sel == BOX_MUSIC ? d.zorb_music : d.zorb_sfx, a.vpad_d[FR_DIR_LEFT] != 0,
+          a.vpad_d[FR_DIR_RIGHT] != 0);
+    if (fresh_button(a, PAD_BACK)) {
+        d.zorb_s_sel = BOX_AUDIO;
+        PR_move_hand_to_box(BOX_AUDIO);
+        change_menu(a, PAD_BACK, PR_ZORB_MENU_MAIN, FADE_FROM_AUDIO, CLOSED);
+    }
+    highlight_selection();
+}
+
+void PR_zorb_input_menu(int who, int player)
+{
+    if (!cursor_ok(who) || player < 0 || player > 1) return;
+    PR_demo_struct& d = demo_vars;
+    FR_actor_struct& a = actors[who];
+    int& sel = d.zorb_s_sel;
+    if (sel < BOX_FIRST_CHOICE || sel > BOX_LAST_CHOICE) sel = BOX_FIRST_CHOICE;
+    if (sel > BOX_FIRST_CHOICE && fresh_dir(a, FR_DIR_UP)) {
+        move_to(a, FR_DIR_UP, sel - 1);
+    } else if (sel < BOX_LAST_CHOICE && fresh_dir(a, FR_DIR_DOWN)) {
+        move_to(a, FR_DIR_DOWN, sel + 1);
+    } else if (fresh_button(a, PAD_OK)) {
+        a.vpad_b_r[PAD_OK] = 1;
+        d.zorb_input[player] = sel - BOX_FIRST_CHOICE;
+        play_feedback(CHOSEN);
+    } else if (fresh_button(a, PAD_BACK)) {
+        sel = BOX_P1 + player;
+        PR_move_hand_to_box(sel);
+        change_menu(a, PAD_BACK, PR_ZORB_MENU_MAIN, FADE_FROM_INPUT, CLOSED);
+    }
+    // The current choice in orange, the others in blue.
+    for (int slot = BOX_FIRST_CHOICE; slot <= BOX_LAST_CHOICE; ++slot) {
+        textbox_struct& b = textbox[slot];
+        if (slot == BOX_FIRST_CHOICE + d.zorb_input[player]) {
+            b.background = Color{255, 145, 0, 255};
+            b.border = Color{255, 161, 0, 255};
+            b.hi_border = Color{255, 161, 0, 255};
+        } else {
+            b.background = Color{23, 72, 198, 255};
+            b.border = WHITE;
+            b.hi_border = Color{22, 230, 255, 255};
+        }
+    }
+    highlight_selection();
+}
+
+void PR_zorb_pending_menu(int who)
+{
+    if (!cursor_ok(who)) return;
+    FR_actor_struct& a = actors[who];
+    for (int button : {PAD_OK, PAD_BACK}) {
+        if (!fresh_button(a, button)) continue;
+        change_menu(a, button, PR_ZORB_MENU_MAIN, FADE_FROM_PENDING, CLOSED);
+        return;
+    }
+}
+
+void PR_zorb_controls_menu(int who)
+{
+    if (!cursor_ok(who)) return;
+    PR_demo_struct& d = demo_vars;
+    FR_actor_struct& a = actors[who];
+    for (int button : {PAD_OK, PAD_BACK}) {
+        if (!fresh_button(a, button)) continue;
+        change_menu(a, button, PR_ZORB_MENU_MAIN, FADE_FROM_CONTROLS, CLOSED);
+        return;
+    }
+    // Three charts: arrow keys, WASD keys, gamepad.
+    if (fresh_dir(a, FR_DIR_RIGHT)) {
+        a.vpad_d_r[FR_DIR_RIGHT] = 1;
+        d.zorb_c_sel = d.zorb_c_sel >= 2 ? 0 : d.zorb_c_sel + 1;
+        play_feedback(MOVED);
+    } else if (fresh_dir(a, FR_DIR_LEFT)) {
+        a.vpad_d_r[FR_DIR_LEFT] = 1;
+        d.zorb_c_sel = d.zorb_c_sel <= 0 ? 2 : d.zorb_c_sel - 1;
+        play_feedback(MOVED);
+    }
+}
+
+void PR_toggle_menus(int dir)
+{
+    const float t = static_cast<float>(timer[MENU_FADE_TIMER].acc);
+    const float out = FR_log_scale(t, 0.0f, MENU_FADE_STEPS, 1.0f, 0.1f);
+    const float in = FR_log_scale(t, 0.0f, MENU_FADE_STEPS, 0.0f, 1.0f);
+    const float back = FR_log_scale(t, 0.0f, MENU_FADE_STEPS, 0.1f, 1.0f);
+    const float away = FR_log_scale(t, 0.0f, MENU_FADE_STEPS, 1.0f, 0.0f);
+    // The main menu's boxes dim behind a sub-menu that fades in, and come
+    // back as it fades away.
+    struct Fade {
+        int dir;
+        float main;
+        int first, last;  // the sub-menu's boxes
+        float other;
+    };
+    const Fade fades[] = {
+        {0, out, 9, 11, in},   {1, back, 9, 11, away}, {2, out, 12, 17, in}, {3, back, 12, 17, away},
+        {5, out, 19, 19, in},  {6, back, 19, 19, away}, {7, out, 18, 18, in}, {8, back, 18, 18, away},
+        {9, in, 0, -1, 0.0f},  // the title's main menu fades in
+    };
+    for (const Fade& f : fades) {
+        if (f.dir != dir) continue;
+        for (int slot = BOX_P1; slot <= BOX_START; ++slot) textbox[slot].blend = f.main;
+        for (int slot = f.first; slot <= f.last; ++slot) textbox[slot].blend = f.other;
+        return;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // The game's title and menus: the picture

@@ -26,3 +26,19 @@ void PR_zorb_controls_menu(int who);
 void PR_toggle_menus(int dir);
 // Draws the title and its menus (the frame composer's stage-16 picture).
 void PR_render_zorblax_title();
+
+// The title's menus (demo_vars.zorb_menu). Both input menus, both pending
+// notices and both controls charts share one function each.
+enum {
+    PR_ZORB_MENU_TITLE = 0,
+    PR_ZORB_MENU_MAIN = 1,
+    PR_ZORB_MENU_AUDIO = 2,
+    PR_ZORB_MENU_INPUT_P1 = 3,
+    PR_ZORB_MENU_INPUT_P2 = 4,
+    PR_ZORB_MENU_PENDING = 5,
+    PR_ZORB_MENU_CONTROLS = 7,
+};
+// zorb_menu_swap from START on: the screen fades out and the match begins.
+constexpr int PR_ZORB_MATCH_STARTING = 99;
+// The menus' click: the loading screen's click form, pitched per action.
+constexpr int PR_SFX_MENU_CLICK = 11;
