@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTimeLimitSeconds = 400;
+// Each run's limit: a loaded machine rendering in software needs minutes for one.
+constexpr int kTimeLimitSeconds = 420;
 // Past the boot, the countdown and "GO" into the fight, where the keys move player 1.
 constexpr int kFrames = 721;
 constexpr int kEvery = 60;
@@ -139,7 +140,7 @@ protected:
 TEST_F(ReplayProgram, ARecordedMatchPlaysBackFrameForFrame)
 {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is needed (scripts/setup.sh installs it)";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeLimitSeconds);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeLimitSeconds);
     // The recording's settings and the replaying player's differ: five lives against two.
     put("rec", "zorb.cfg", settings(5, 3));
     put("play", "zorb.cfg", settings(2, 5));
@@ -179,9 +180,11 @@ TEST_F(ReplayProgram, ARecordedMatchPlaysBackFrameForFrame)
 
     // The replay, in a folder with other settings, and a run with nobody pressing anything.
     fs::copy_file(root_ / "rec/match.replay", root_ / "play/match.replay");
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeLimitSeconds);
     const pid_t play = start_program(root_ / "play", {"--replay", "match.replay", "--windowed", "--capture", "shots",
                                                       "--every", every});
     ASSERT_EQ(finish(play, deadline), 0) << slurp(root_ / "play/out.txt");
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeLimitSeconds);
     const pid_t idle = start_program(root_ / "idle", {"zorb", "--stage", "14", "--windowed", "--seed", "7",
                                                       "--capture", "shots", "--every", every, "--frames", frames});
     ASSERT_EQ(finish(idle, deadline), 0) << slurp(root_ / "idle/out.txt");
