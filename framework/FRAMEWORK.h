@@ -315,6 +315,7 @@ struct FR_queue_struct {
 #include "FR_ACTOR.h"
 #include "FR_BEHAVE.h"
 #include "FR_VPAD.h"
+#include "FR_REPLAY.h"
 #include "FR_IRQ_LOAD.h"
 #include "FR_NOISE.h"
 #include "FR_FM_SYNTH.h"

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +11,7 @@
 #include "rlgl.h"
 
 FR_flags_struct FR_flags;
-FR_options_struct FR_options = {false, false, 0, false, "", 1, -1, {}};
+FR_options_struct FR_options = {false, false, 0, false, "", 1, -1, {}, false, "", ""};
 
 static long frames_presented = 0;
 
@@ -67,9 +68,40 @@ static bool prepare_capture_dir(const std::string& dir, std::string* error)
     return true;
 }
 
+// The file --record writes must be one the program can make: its folder
+// exists and is writable, and it is not itself a folder. Refused now, not
+// after the run has been played.
+static bool check_record_path(const std::string& path, std::string* error)
+{
+    const std::filesystem::path p(path);
+    const std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    const char* why = nullptr;
+    if (std::filesystem::is_directory(p, ec)) why = "it is a folder";
+    else if (!std::filesystem::is_directory(dir, ec)) why = "its folder does not exist";
+    else if (access(dir.c_str(), W_OK | X_OK) != 0) why = strerror(errno);
+    if (why) {
+        *error = "--record: cannot write \"" + path + "\": " + why;
+        return false;
+    }
+    return true;
+}
+
+// The value of an option that names a file or folder.
+static bool option_path(const char* option, const char* value, const char* what, std::string* out,
+                        std::string* error)
+{
+    if (!value || !*value || value[0] == '-') {
+        *error = std::string(option) + " needs " + what;
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
 int FR_parse_options(int argc, char** argv, std::string* error)
 {
-    FR_options_struct o = {false, false, 0, false, "", 1, -1, {}};
+    FR_options_struct o = {false, false, 0, false, "", 1, -1, {}, false, "", ""};
     bool every_given = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -92,12 +124,14 @@ int FR_parse_options(int argc, char** argv, std::string* error)
             o.seeded = true;
             ++i;
         } else if (arg == "--capture") {
-            if (!value || !*value || value[0] == '-') {
-                *error = "--capture needs a folder";
-                return FR_OPTIONS_BAD;
-            }
-            o.capture_dir = value;
+            if (!option_path("--capture", value, "a folder", &o.capture_dir, error)) return FR_OPTIONS_BAD;
             o.fixed_step = true;
+            ++i;
+        } else if (arg == "--record") {
+            if (!option_path("--record", value, "a file to write", &o.record_path, error)) return FR_OPTIONS_BAD;
+            ++i;
+        } else if (arg == "--replay") {
+            if (!option_path("--replay", value, "a replay file", &o.replay_path, error)) return FR_OPTIONS_BAD;
             ++i;
         } else if (arg == "--every") {
             if (!option_number("--every", value, 1, 1000000, &n, error)) return FR_OPTIONS_BAD;
@@ -116,10 +150,29 @@ int FR_parse_options(int argc, char** argv, std::string* error)
         *error = "--every only works with --capture DIR";
         return FR_OPTIONS_BAD;
     }
+    const bool recording = !o.record_path.empty(), replaying = !o.replay_path.empty();
+    if (recording && replaying) {
+        *error = "--record and --replay cannot be used together";
+        return FR_OPTIONS_BAD;
+    }
+    if (o.bench && (recording || replaying)) {
+        *error = std::string(recording ? "--record" : "--replay") + " does not work with --bench";
+        return FR_OPTIONS_BAD;
+    }
+    if (replaying && o.seeded) {
+        *error = "--replay takes the seed from its file: leave out --seed";
+        return FR_OPTIONS_BAD;
+    }
+    if (recording && !check_record_path(o.record_path, error)) return FR_OPTIONS_BAD;
     // A capture folder that cannot be made is refused now, not once per frame.
     if (!o.capture_dir.empty() && !prepare_capture_dir(o.capture_dir, error)) return FR_OPTIONS_BAD;
+    // A recording without --seed picks its seed now and writes it down.
+    if (recording && !o.seeded) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        o.seed = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    }
     FR_options = o;
-    if (o.seeded) FR_seed_rand(o.seed);
+    if (o.seeded || recording) FR_seed_rand(o.seed);
     return FR_OPTIONS_OK;
 }
 
@@ -164,8 +217,13 @@ int FR_init_video(const char* title)
     InitWindow(FR_flags.OS_w, FR_flags.OS_h, title ? title : "");
     HideCursor();
     // Vertical sync paces the loop; where the display ignores it, this keeps
-    // the loop from spinning. Fixed-step runs go as fast as they can.
-    if (!FR_options.fixed_step) SetTargetFPS(240);
+    // the loop from spinning. Fixed-step runs go as fast as they can; a run
+    // recorded or a replay played without them goes at 60 frames a second,
+    // the rate its frames count for, so that it is played and watched in real time.
+    if (!FR_options.fixed_step) {
+        const bool replays = !FR_options.record_path.empty() || !FR_options.replay_path.empty();
+        SetTargetFPS(replays ? 60 : 240);
+    }
     return 0;
 }
 
@@ -186,14 +244,19 @@ void FR_init_framework(const char* title)
 
 void FR_exit() {}
 
+bool FR_frame_locked()
+{
+    return FR_options.fixed_step || !FR_options.record_path.empty() || !FR_options.replay_path.empty();
+}
+
 float FR_frame_time()
 {
-    return FR_options.fixed_step ? 1.0f / 60.0f : GetFrameTime();
+    return FR_frame_locked() ? 1.0f / 60.0f : GetFrameTime();
 }
 
 double FR_get_time()
 {
-    return FR_options.fixed_step ? static_cast<double>(frames_presented) / 60.0 : GetTime();
+    return FR_frame_locked() ? static_cast<double>(frames_presented) / 60.0 : GetTime();
 }
 
 long FR_frame_index()
@@ -222,13 +285,15 @@ static void capture_frame()
 void FR_end_frame()
 {
     capture_frame();
-    EndDrawing();
+    EndDrawing();  // polls input for the next frame
     ++frames_presented;
+    FR_replay_next_frame();
     if ((IsKeyDown(KEY_LEFT_ALT) || IsKeyDown(KEY_RIGHT_ALT)) && IsKeyPressed(KEY_ENTER)) ToggleFullscreen();
 }
 
 bool FR_should_close()
 {
     if (FR_options.frame_limit >= 0 && frames_presented >= FR_options.frame_limit) return true;
+    if (FR_replay_used_up()) return true;
     return WindowShouldClose();
 }

@@ -16,6 +16,8 @@ struct FR_options_struct {
     long frame_limit;      // --frames N; -1 = no limit
     std::vector<std::string> words;  // the words that are not options
     bool bench;            // --bench: print frame costs and exit (windowed, fixed step)
+    std::string record_path;  // --record FILE: the run's input, seed and options, written at its end
+    std::string replay_path;  // --replay FILE: play that recording back
 };
 extern FR_options_struct FR_options;
 
@@ -30,16 +32,21 @@ int FR_init_video(const char* title);
 void FR_clear_variables();
 void FR_exit();
 
+// Every frame counts exactly 1/60 s: with --fixed-step, and while a run is
+// recorded or a replay plays (then the input alone decides what happens).
+bool FR_frame_locked();
 // Seconds the current frame counts for: the measured frame time, or exactly
-// 1/60 s with --fixed-step.
+// 1/60 s when frames are locked.
 float FR_frame_time();
-// Seconds since start for shader animation (frames / 60 with --fixed-step).
+// Seconds since start for shader animation (frames / 60 when frames are locked).
 double FR_get_time();
 // Frames presented since start.
 long FR_frame_index();
 
 // Presents the frame: use in place of EndDrawing. Saves the frame when
-// capturing, handles Alt+Enter, counts frames.
+// capturing, handles Alt+Enter, counts frames, moves a recording or a replay
+// on to the next frame's input.
 void FR_end_frame();
-// A close request, or the --frames limit reached.
+// A close request, the --frames limit reached, or every frame of the replay
+// being played presented.
 bool FR_should_close();

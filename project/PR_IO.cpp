@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -362,42 +363,85 @@ void clamp_field(const ConfigField& c)
     }
 }
 
+// The settings as the file holds them: the eight fields, 4 native bytes each.
+std::string config_bytes()
+{
+    ConfigField fields[8];
+    config_fields(fields);
+    std::string bytes(32, '\0');
+    for (int k = 0; k < 8; ++k) memcpy(&bytes[4 * k], fields[k].i ? static_cast<void*>(fields[k].i) : fields[k].f, 4);
+    return bytes;
+}
+
+// While a replay plays, the settings file lives here instead of on disk.
+bool config_in_memory = false;
+bool config_memory_present = false;
+std::string config_memory;
+
+// The settings as the run's first load left them; empty when it found no file.
+bool config_first_done = false;
+std::string config_first;
+
+void note_first_load(bool found)
+{
+    if (config_first_done) return;
+    config_first_done = true;
+    if (found) config_first = config_bytes();
+}
+
 }  // namespace
 
 void PR_load_zorb_config()
 {
-    // Only a regular file is read: a named pipe in its place is refused (and
-    // logged) instead of waiting for a writer.
-    FILE* f = FR_open_regular_file(PR_zorb_config_path, nullptr);
-    if (!f) {
-        log("[ WARNING ] : Cannot locate zorb.cfg. Using default settings");
-        return;
+    unsigned char bytes[32];
+    size_t held = 0;
+    if (config_in_memory) {
+        if (!config_memory_present) {
+            log("[ WARNING ] : Cannot locate zorb.cfg. Using default settings");
+            note_first_load(false);
+            return;
+        }
+        held = std::min(config_memory.size(), sizeof bytes);
+        memcpy(bytes, config_memory.data(), held);
+    } else {
+        // Only a regular file is read: a named pipe in its place is refused (and
+        // logged) instead of waiting for a writer.
+        FILE* f = FR_open_regular_file(PR_zorb_config_path, nullptr);
+        if (!f) {
+            log("[ WARNING ] : Cannot locate zorb.cfg. Using default settings");
+            note_first_load(false);
+            return;
+        }
+        held = fread(bytes, 1, sizeof bytes, f);
+        fclose(f);
     }
     ConfigField fields[8];
     config_fields(fields);
-    for (const ConfigField& c : fields) {
-        unsigned char bytes[4];
+    for (int k = 0; k < 8; ++k) {
+        const ConfigField& c = fields[k];
         // A field the file does not fully hold keeps its default.
-        if (fread(bytes, 1, 4, f) == 4) {
+        if (held >= 4u * static_cast<unsigned>(k + 1)) {
             if (c.i) {
-                memcpy(c.i, bytes, 4);
+                memcpy(c.i, bytes + 4 * k, 4);
             } else {
                 float v;
-                memcpy(&v, bytes, 4);
+                memcpy(&v, bytes + 4 * k, 4);
                 if (std::isfinite(v)) *c.f = v;  // NaN or infinity: the default stays
             }
         }
         clamp_field(c);
     }
-    fclose(f);
+    note_first_load(true);
 }
 
 void PR_save_zorb_config()
 {
-    ConfigField fields[8];
-    config_fields(fields);
-    unsigned char bytes[32];
-    for (int k = 0; k < 8; ++k) memcpy(bytes + 4 * k, fields[k].i ? static_cast<void*>(fields[k].i) : fields[k].f, 4);
+    const std::string bytes = config_bytes();
+    if (config_in_memory) {
+        config_memory = bytes;
+        config_memory_present = true;
+        return;
+    }
 
     // Written to a fresh file beside the old one, then renamed over it, so a
     // failed save leaves the old settings whole. mkstemp makes the file
@@ -408,8 +452,8 @@ void PR_save_zorb_config()
     if (ok) {
         fchmod(fd, 0644);
         size_t done = 0;
-        while (ok && done < sizeof bytes) {
-            const ssize_t n = write(fd, bytes + done, sizeof bytes - done);
+        while (ok && done < bytes.size()) {
+            const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
             ok = n > 0;
             if (ok) done += static_cast<size_t>(n);
@@ -420,6 +464,27 @@ void PR_save_zorb_config()
         if (!ok) unlink(tmp.c_str());
     }
     if (!ok) log("[ WARNING ] : Can't open zorb.cfg. Changes will not be saved");
+}
+
+void PR_keep_zorb_config_in_memory(bool present, const std::string& bytes)
+{
+    config_in_memory = true;
+    config_memory_present = present;
+    config_memory = bytes;
+}
+
+void PR_zorb_config_on_disk()
+{
+    config_in_memory = false;
+    config_memory_present = false;
+    config_memory.clear();
+    config_first_done = false;
+    config_first.clear();
+}
+
+const std::string& PR_zorb_config_first_read()
+{
+    return config_first;
 }
 
 // ---------------------------------------------------------------------------

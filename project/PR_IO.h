@@ -33,6 +33,16 @@ void PR_generate_textures();
 // The fighting game's settings file: 32 bytes, eight native 4-byte fields.
 void PR_save_zorb_config();
 void PR_load_zorb_config();
+// While a replay plays, the settings file is kept in memory: loads read it
+// (present false: there is no file), saves replace it, and the player's file
+// on disk is neither read nor written.
+void PR_keep_zorb_config_in_memory(bool present, const std::string& bytes);
+// Back to the file on disk, with no load seen yet.
+void PR_zorb_config_on_disk();
+// The 32 bytes of the settings as the run's first load left them (what a
+// recording needs to start the same way), or empty when that load found no
+// file or no load has happened.
+const std::string& PR_zorb_config_first_read();
 
 // The boot sound from a loose WAV file ("sfx/8.wav"), read once and checked
 // before decoding; an empty Sound (logged) when it is missing, not a regular

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PROJECT.h"
+#include "PR_REPLAY.h"
 
 PR_flags_struct PR_flags;
 PR_demo_struct demo_vars;
@@ -14,35 +15,43 @@ Camera2D no_camera;
 // ---------------------------------------------------------------------------
 // Start-up and shutdown
 
+// The text of --help after the program's name and version.
+static const char* const usage_body =
+    " - a possessed television, sixteen channels of it.\n"
+    "\n"
+    "Usage: telemurk [zorb] [options]\n"
+    "\n"
+    "  zorb              play the fighting game ZORBLAX alone\n"
+    "  --windowed        a 1280x720 window instead of full screen\n"
+    "  --seed N          seed the random generator with N (repeatable runs)\n"
+    "  --fixed-step      count every frame as exactly 1/60 s\n"
+    "  --capture DIR     save frames as DIR/frame_000123.png (implies --fixed-step)\n"
+    "  --every N         with --capture: save every Nth frame (default 1)\n"
+    "  --frames N        end normally after N frames\n"
+    "  --stage N         after the boot, start the show at stage N (1..16);\n"
+    "                    --stage 14 is the fight, player 1 yours against the computer;\n"
+    "                    zorb --stage 14 starts a match with the game's saved settings\n"
+    "  --record FILE     write the run's input, seed and set-up to FILE when it ends\n"
+    "  --replay FILE     play a recorded run back (the file sets zorb, --stage and\n"
+    "                    --seed); with --capture it draws the recorded run's frames\n"
+    "  --bench           print what a frame costs to draw, per picture pass, and exit\n"
+    "  --bench --stage N the same for stage N over its first 300 frames\n"
+    "  --help            this text\n"
+    "\n"
+    "Controls:\n"
+    "  Escape            quit\n"
+    "  Alt+Enter         toggle full screen\n"
+    "  ZORBLAX player 1  arrow keys move and aim, I jump, J attack, K special,\n"
+    "                    L dodge, U or O shield\n"
+    "  ZORBLAX player 2  W A S D move and aim, T jump, F attack, G special, H dodge,\n"
+    "                    R or Y shield\n"
+    "  Gamepads are picked up when plugged in. A player whose chosen gamepad is not\n"
+    "  plugged in plays on their side's keys above (player 1 arrows, player 2 W A S D).\n";
+
 const char* PR_usage_text()
 {
-    return "TELEMURK - a possessed television, sixteen channels of it.\n"
-           "\n"
-           "Usage: telemurk [zorb] [options]\n"
-           "\n"
-           "  zorb              play the fighting game ZORBLAX alone\n"
-           "  --windowed        a 1280x720 window instead of full screen\n"
-           "  --seed N          seed the random generator with N (repeatable runs)\n"
-           "  --fixed-step      count every frame as exactly 1/60 s\n"
-           "  --capture DIR     save frames as DIR/frame_000123.png (implies --fixed-step)\n"
-           "  --every N         with --capture: save every Nth frame (default 1)\n"
-           "  --frames N        end normally after N frames\n"
-           "  --stage N         after the boot, start the show at stage N (1..16);\n"
-           "                    --stage 14 is the fight, player 1 yours against the computer;\n"
-           "                    zorb --stage 14 starts a match with the game's saved settings\n"
-           "  --bench           print what a frame costs to draw, per picture pass, and exit\n"
-           "  --bench --stage N the same for stage N over its first 300 frames\n"
-           "  --help            this text\n"
-           "\n"
-           "Controls:\n"
-           "  Escape            quit\n"
-           "  Alt+Enter         toggle full screen\n"
-           "  ZORBLAX player 1  arrow keys move and aim, I jump, J attack, K special,\n"
-           "                    L dodge, U or O shield\n"
-           "  ZORBLAX player 2  W A S D move and aim, T jump, F attack, G special, H dodge,\n"
-           "                    R or Y shield\n"
-           "  Gamepads are picked up when plugged in. A player whose chosen gamepad is not\n"
-           "  plugged in plays on their side's keys above (player 1 arrows, player 2 W A S D).\n";
+    static const std::string text = std::string("TELEMURK ") + PR_VERSION + usage_body;
+    return text.c_str();
 }
 
 // The stage --stage asked for, 0 = the show from its start.
@@ -95,6 +104,30 @@ int PR_main(int argc, char** argv)
     default:
         break;
     }
+    bool game_word = false;
+    for (const std::string& word : FR_options.words) game_word = game_word || PR_is_game_word(word);
+
+    // A replay decides the game, the stage and the seed; it is read and
+    // checked whole before anything runs, and seeds the generator as early
+    // as --seed does.
+    FR_replay_struct replay{};
+    PR_replay_setup_struct replayed{};
+    const char* replay_path = FR_options.replay_path.c_str();
+    if (*replay_path) {
+        if (game_word || start_stage != 0) {
+            fprintf(stderr, "telemurk: --replay takes the game and the stage from its file: leave out %s (see --help)\n",
+                    game_word ? "zorb" : "--stage");
+            return 2;
+        }
+        if (!PR_read_replay(replay_path, &replay, &error)) {
+            fprintf(stderr, "telemurk: replay %s %s\n", replay_path, error.c_str());
+            return 2;
+        }
+        replayed = PR_replay_setup(replay);
+        FR_options.seed = replay.seed;
+        FR_seed_rand(replay.seed);
+        start_stage = replayed.stage;
+    }
 
     FR_init_framework("TELEMURK");
     PR_flags.GAME_ONLY = false;
@@ -110,12 +143,25 @@ int PR_main(int argc, char** argv)
             unknown += word;
         }
     }
+    if (*replay_path) PR_flags.GAME_ONLY = replayed.game_only;
     if (PR_flags.GAME_ONLY) log("LAUNCHING ZORBLAX");
     if (!unknown.empty()) log("[ WARNING ] : Ignoring unknown arguments: %s", unknown.c_str());
 
+    // Recording and playing back start before the first frame. Either way
+    // the game's settings are the replay's: a replay reads them from the
+    // file and keeps what it saves in memory, away from the player's zorb.cfg.
+    if (*replay_path) {
+        PR_keep_zorb_config_in_memory(replayed.settings_present, replayed.settings);
+        FR_replay_start_playing(replay);
+        log("[PROJECT] Playing the replay %s: %d frames", replay_path, static_cast<int>(replay.frames));
+    } else if (!FR_options.record_path.empty()) {
+        FR_replay_start_recording(FR_options.seed);
+        log("[PROJECT] Recording the run into %s", FR_options.record_path.c_str());
+    }
+
     log("[PROJECT] Initializing load queue");
     FR_init_queue();
-    FR_queue_waits = FR_options.fixed_step;
+    FR_queue_waits = FR_frame_locked();
     log("[PROJECT] Load queue initialized");
 
     log("[PROJECT] Loading project graphics");
@@ -167,6 +213,11 @@ int PR_main(int argc, char** argv)
     if (PR_main_loop() != 0) return 1;
 
     log("Exiting main loop");
+    if (*replay_path)
+        log("[PROJECT] The replay ended after %d of its %d frames", static_cast<int>(FR_frame_index()),
+            static_cast<int>(replay.frames));
+    // A recording that could not be written fails the run: it was asked for.
+    const bool recorded = PR_finish_recording(FR_frame_index(), PR_flags.GAME_ONLY, start_stage);
     FR_flags.running = false;
     FR_flags.total_lockdown = true;
     log("Executing normal shutdown");
@@ -174,7 +225,7 @@ int PR_main(int argc, char** argv)
     log("");
     log("");
     FR_exit();
-    return 0;
+    return recorded ? 0 : 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -293,8 +344,10 @@ void (*PR_exit_process)(int status) = std::exit;
 void PR_end_of_show()
 {
     log("[PROJECT] The show is over");
+    // The run ends inside a frame whose input it has used: that frame is recorded too.
+    const bool recorded = PR_finish_recording(FR_frame_index() + 1, PR_flags.GAME_ONLY, start_stage);
     if (IsAudioDeviceReady()) CloseAudioDevice();
-    PR_exit_process(0);
+    PR_exit_process(recorded ? 0 : 1);
 }
 
 void PR_update_and_render()

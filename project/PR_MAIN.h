@@ -8,6 +8,9 @@
 
 constexpr float PR_TICKS_PER_SECOND = 60.0f;
 
+// The program's version. A replay records it and plays only in the same version.
+constexpr const char* PR_VERSION = "0.12.0";
+
 extern Camera3D camera;
 extern Camera2D camera_2d;
 extern Camera2D no_camera;

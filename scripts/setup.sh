@@ -22,7 +22,7 @@ PACKAGES=(
     build-essential cmake pkg-config git dpkg-dev ca-certificates
     libgl-dev libsdl2-dev
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-    xvfb xauth libgl1-mesa-dri
+    xvfb xauth libgl1-mesa-dri xdotool
     pulseaudio pulseaudio-utils
     libespeak-ng-dev espeak-ng-data libmp3lame-dev
     fonts-dejavu-core

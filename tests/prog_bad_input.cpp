@@ -135,6 +135,68 @@ const Case kCases[] = {
      {"telemurk: --stage needs a stage number from 1 to 16"}},
 };
 
+// This program's version, from the first line of its --help ("TELEMURK 0.12.0 - ...").
+std::string program_version()
+{
+    std::string first;
+    if (FILE* p = popen(TELEMURK_BIN " --help", "r")) {
+        char buf[256];
+        if (fgets(buf, sizeof buf, p)) first = buf;
+        pclose(p);
+    }
+    const size_t from = first.find(' ') + 1, to = first.find(" - ");
+    return to == std::string::npos ? "unknown" : first.substr(from, to - from);
+}
+
+// The first lines of a replay this program plays, up to its stage line.
+std::string replay_head()
+{
+    return "telemurk-replay 1\nprogram " + program_version() + "\ngame zorb\n";
+}
+const std::string kReplayTail = "settings none\nseed 3\n5 0 - - - -\nend 5\n";
+
+std::vector<std::string> replaying(const char* file, std::vector<std::string> extra = {})
+{
+    std::vector<std::string> a = {"--windowed", "--fixed-step", "--frames", "5", "--replay", file};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+}
+
+const Case kReplayCases[] = {
+    {"ReplayMalformed", "a replay whose stage line says 99",
+     [](const Scratch& s) { s.put("r.replay", replay_head() + "stage 99\n" + kReplayTail); }, replaying("r.replay"), 2,
+     STDERR, {"telemurk: replay r.replay line 4: stage \"99\" is not a stage"}},
+    {"ReplayCutShort", "a replay cut off before its end line",
+     [](const Scratch& s) { s.put("r.replay", replay_head() + "stage 14\n" + "settings none\nseed 3\n5 0 - - - -\n"); },
+     replaying("r.replay"), 2, STDERR, {"telemurk: replay r.replay line 7: ", "without its end line"}},
+    {"ReplayOfAnotherFormat", "a replay of format version 2",
+     [](const Scratch& s) { s.put("r.replay", "telemurk-replay 2\nwhatever comes next\n"); }, replaying("r.replay"), 2,
+     STDERR, {"telemurk: replay r.replay line 1: a replay of format version 2; this program reads version 1 only"}},
+    {"ReplayOfAnotherProgram", "a replay recorded by another version of the program",
+     [](const Scratch& s) { s.put("r.replay", "telemurk-replay 1\nprogram 0.0.1\n"); }, replaying("r.replay"), 2,
+     STDERR, {"telemurk: replay r.replay line 2: recorded by telemurk 0.0.1; this is telemurk "}},
+    {"ReplayMissing", "--replay naming no file", [](const Scratch&) {}, replaying("none.replay"), 2, STDERR,
+     {"telemurk: replay none.replay cannot be read: no such file\n"}},
+    {"ReplayIsANamedPipe", "--replay naming a named pipe", [](const Scratch& s) { s.fifo("r.replay"); },
+     replaying("r.replay"), 2, STDERR, {"telemurk: replay r.replay cannot be read: a named pipe\n"}},
+    {"ReplayWithTheGameWord", "--replay with zorb", [](const Scratch&) {}, replaying("r.replay", {"zorb"}), 2, STDERR,
+     {"telemurk: --replay takes the game and the stage from its file: leave out zorb (see --help)"}},
+    {"ReplayWithAStage", "--replay with --stage", [](const Scratch&) {}, replaying("r.replay", {"--stage", "3"}), 2,
+     STDERR, {"leave out --stage (see --help)"}},
+    {"ReplayWithASeed", "--replay with --seed", [](const Scratch&) {}, replaying("r.replay", {"--seed", "3"}), 2,
+     STDERR, {"telemurk: --replay takes the seed from its file: leave out --seed (see --help)"}},
+    {"RecordAndReplay", "--record and --replay at once", [](const Scratch&) {},
+     replaying("r.replay", {"--record", "out.replay"}), 2, STDERR,
+     {"telemurk: --record and --replay cannot be used together (see --help)"}},
+    {"RecordWithBench", "--record with --bench", [](const Scratch&) {}, {"--bench", "--record", "out.replay"}, 2,
+     STDERR, {"telemurk: --record does not work with --bench (see --help)"}},
+    {"RecordIntoAMissingFolder", "--record into a folder that does not exist", [](const Scratch&) {},
+     brief_with({"--record", "gone/out.replay"}), 2, STDERR,
+     {"telemurk: --record: cannot write \"gone/out.replay\": its folder does not exist (see --help)"}},
+    {"RecordWithoutAFile", "--record at the end", [](const Scratch&) {}, brief_with({"--record"}), 2, STDERR,
+     {"telemurk: --record needs a file to write (see --help)"}},
+};
+
 class BadInput : public ::testing::TestWithParam<Case> {};
 
 TEST_P(BadInput, GivesItsStatusAndMessageWithoutHangingOrBallooning)
@@ -163,6 +225,8 @@ TEST_P(BadInput, GivesItsStatusAndMessageWithoutHangingOrBallooning)
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, BadInput, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Replay, BadInput, ::testing::ValuesIn(kReplayCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
