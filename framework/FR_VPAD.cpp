@@ -37,6 +37,11 @@ void FR_set_vpad_source(const FR_vpad_source_struct* s)
     for (bool& seen : pad_seen) seen = false;
 }
 
+bool FR_pad_plugged(int pad)
+{
+    return pad >= 0 && pad < 4 && source->pad_available && source->pad_available(pad);
+}
+
 static bool key(int k)
 {
     return source->key_down && source->key_down(k);

@@ -31,6 +31,8 @@ struct FR_vpad_source_struct {
 };
 // nullptr restores the raylib source.
 void FR_set_vpad_source(const FR_vpad_source_struct* source);
+// Whether gamepad `pad` (0..3) is plugged in, as the current source sees it.
+bool FR_pad_plugged(int pad);
 
 // Every actor with a controller: its pad from the keyboard layout, gamepad or
 // menu it names, merged with what the computer opponent injects. The injected

@@ -426,9 +426,24 @@ void PR_draw_input_type(int slot, int player)
     if (input < 0 || input > 4) return;
     const textbox_struct& b = textbox[slot];
     const cell_struct& c = cells[input];
-    DrawTexturePro(t_32x, Rectangle{c.sx, c.sy, c.w, c.h},
-                   Rectangle{b.pos.x - c.offset, b.pos.y + 80.0f, c.w * 3.0f, c.h * 3.0f}, Vector2{0.0f, 0.0f}, 0.0f,
-                   Fade(c.tint, b.blend));
+    // A note under the label lifts the label to keep both inside the panel.
+    const char* note = PR_input_standin_note(player);
+    const float y = b.pos.y + 80.0f - (note ? PR_STANDIN_NOTE_LIFT : 0.0f);
+    DrawTexturePro(t_32x, Rectangle{c.sx, c.sy, c.w, c.h}, Rectangle{b.pos.x - c.offset, y, c.w * 3.0f, c.h * 3.0f},
+                   Vector2{0.0f, 0.0f}, 0.0f, Fade(c.tint, b.blend));
+    if (note)
+        FR_justify_text_xy(note, b.pos.x, y + c.h * 3.0f + PR_STANDIN_NOTE_GAP, font_3, Fade(c.tint, b.blend),
+                           PR_STANDIN_NOTE_SCALE, PR_STANDIN_NOTE_SPACING);
+}
+
+const char* PR_input_standin_note(int player)
+{
+    if (!PR_flags.GAME_ONLY || player < 0 || player > 1) return nullptr;
+    const int input = demo_vars.zorb_input[player];
+    if (input != PR_ZORB_INPUT_GAMEPAD_1 && input != PR_ZORB_INPUT_GAMEPAD_2) return nullptr;
+    if (FR_pad_plugged(input - PR_ZORB_INPUT_GAMEPAD_1)) return nullptr;
+    // The fight hands a missing gamepad's player their side's keyboard layout.
+    return player == 0 ? "NO PAD: ARROWS" : "NO PAD: WASD";
 }
 
 void PR_move_hand_to_box(int slot)

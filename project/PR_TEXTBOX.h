@@ -60,8 +60,16 @@ void check_textbox();
 void draw_text_box(int slot);
 // Decorations of a box by its type; pass 0 before the text, pass 1 after it.
 void PR_draw_textbox_adders(int slot, int pass);
-// The input-choice label of `player` (0..2) under box `slot`.
+// The input-choice label of `player` (0..2) under box `slot`. In the game
+// alone a chosen gamepad that is not plugged in gets a note under the label,
+// naming the keys that stand in for it; the label then sits higher.
 void PR_draw_input_type(int slot, int player);
+// That note for `player`, or nullptr when there is none to show.
+const char* PR_input_standin_note(int player);
+constexpr int PR_STANDIN_NOTE_SCALE = 2;      // font_3 scale
+constexpr int PR_STANDIN_NOTE_SPACING = 2;
+constexpr float PR_STANDIN_NOTE_GAP = 4.0f;   // pixels between the label and the note
+constexpr float PR_STANDIN_NOTE_LIFT = 18.0f; // pixels the label rises over its note
 // The pointing hand glides to a quarter inside box `slot`'s left edge and a
 // quarter of its height below its centre.
 void PR_move_hand_to_box(int slot);

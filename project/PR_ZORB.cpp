@@ -601,4 +601,124 @@ void PR_toggle_menus(int dir)
 // ---------------------------------------------------------------------------
 // The game's title and menus: the picture
 
-void PR_render_zorblax_title() {}
+namespace {
+
+constexpr Color title_sky = {0, 55, 100, 255};
+constexpr int logo_arms = 37;         // tentacles 0..36 grow from the logo's letters
+constexpr float logo_rise = 210.0f;   // pixels the logo climbs as the main menu opens
+constexpr int prompt_timer = 41;      // the prompt's blink
+constexpr int wiggle_timer = 45;      // the hand's tap
+constexpr int glide_timer = 46;       // the hand's glide
+constexpr int twinkle_timer = 6;
+
+// The stars' alpha falls from the top of the screen to nothing 1100 pixels
+// down; their size beats on timer 6.
+void draw_title_stars()
+{
+    const float t6 = static_cast<float>(timer[twinkle_timer].acc);
+    const float w = static_cast<float>(t_star.width);
+    const float screen_w = static_cast<float>(FR_flags.screen_w), screen_h = static_cast<float>(FR_flags.screen_h);
+    for (int i = 0; i < PR_MAX_STARS; ++i) {
+        const Vector4& s = stars[i];
+        const float alpha = FR_norm_f(s.y, 1100.0f, 0.0f);
+        if (alpha <= 0.0f) continue;
+        const float scale = s.z + FR_sine_wave(t6 + s.w, 0.1f);
+        const float size = w * scale;
+        const Vector2 at{s.x - size * 0.5f, s.y - size * 0.5f};
+        if (at.x > screen_w || at.y > screen_h || at.x + size < 0.0f || at.y + size < 0.0f) continue;
+        DrawTextureEx(t_star, at, 0.0f, scale, Fade(WHITE, alpha));
+    }
+}
+
+void draw_fog()
+{
+    BeginShaderMode(fog);
+    DrawRectangle(0, 0, FR_flags.screen_w, FR_flags.screen_h, WHITE);
+    EndShaderMode();
+}
+
+// The logo's tentacles, lifted with the logo for this frame only.
+void draw_logo_arms(float rise)
+{
+    for (int i = 0; i < logo_arms; ++i) {
+        ARM_tentacle* t = tentacles[i];
+        if (!t) continue;
+        t->pos.y = t->f_data[0] - rise;
+        ARM_calc_tentacle(t);
+        ARM_draw_tentacle(t);
+        ARM_wave_tentacle(t);
+        t->pos.y = t->f_data[0];
+    }
+}
+
+// The logo's picture is rebuilt only when its progress has moved (or the
+// stage made a new picture): once written it stays as it is.
+void draw_logo(float rise)
+{
+    static float built_at = -1.0f;
+    static unsigned int built_id = 0;
+    const float progress = demo_vars.zorb_seq[0];
+    if (progress != built_at || t_zorb_logo.id != built_id) {
+        gen_logo(progress, false);
+        built_at = progress;
+        built_id = t_zorb_logo.id;
+    }
+    const Vector2 at{FR_flags.screen_w / 2.0f - t_zorb_logo.width * 3.0f / 2.0f - 2.0f, FR_flags.screen_h / 3.0f - rise};
+    DrawTextureEx(t_zorb_logo, at, 0.0f, 3.0f, WHITE);
+}
+
+void draw_prompt()
+{
+    static const char* const prompt = "- PRESS BUTTON / ENTER -";
+    const float a = FR_rescale(static_cast<float>(timer[prompt_timer].acc), 0.0f, 100.0f, 0.1f, 1.0f);
+    const float size = static_cast<float>(font_3.baseSize * 4);
+    const float width = MeasureTextEx(font_3, prompt, size, 8.0f).x;
+    const float x = FR_flags.screen_w / 2.0f - width / 2.0f;
+    const float y = static_cast<float>(FR_flags.screen_h - 250);
+    DrawTextEx(font_3, prompt, Vector2{x + 4.0f, y + 4.0f}, size, 8.0f, Fade(BLACK, a));
+    DrawTextEx(font_3, prompt, Vector2{x, y}, size, 8.0f, Fade(WHITE, a));
+}
+
+// Lines of key help, right-aligned at the top right, 20 pixels apart.
+void draw_key_help(const char* const* lines, int count)
+{
+    const float right = FR_flags.screen_w * 0.98f;
+    for (int i = 0; i < count; ++i)
+        FR_justify_text_r_xy(lines[i], right, 10.0f + 20.0f * i, font_3, WHITE, 2, 4);
+}
+
+void draw_hand()
+{
+    const PR_demo_struct& d = demo_vars;
+    const float t45 = static_cast<float>(timer[wiggle_timer].acc);
+    const float t46 = static_cast<float>(timer[glide_timer].acc);
+    const Vector2 at{FR_log_scale(t46, 0.0f, 60.0f, d.hand_last.x, d.hand_dest.x) + FR_log_scale(t45, 0.0f, 40.0f, 0.0f, 8.0f),
+                     FR_log_scale(t46, 0.0f, 60.0f, d.hand_last.y, d.hand_dest.y) +
+                         FR_log_scale(t45, 0.0f, 40.0f, 0.0f, -6.0f)};
+    DrawTextureEx(t_hand, at, 0.0f, 3.0f, WHITE);
+}
+
+}  // namespace
+
+void PR_render_zorblax_title()
+{
+    ClearBackground(title_sky);
+    draw_title_stars();
+    draw_fog();
+    const float rise = FR_rescale(demo_vars.zorb_seq[1], 0.0f, 1.0f, 0.0f, logo_rise);
+    draw_logo_arms(rise);
+    draw_logo(rise);
+    const bool title = demo_vars.zorb_menu == 0;
+    if (title) draw_prompt();
+    for (int slot = 0; slot <= 19; ++slot) draw_text_box(slot);
+    if (title) {
+        // The game alone answers the player's own keys on its title; in the
+        // show the menus are driven for the viewer.
+        static const char* const title_keys[] = {"OK: ENTER", "QUIT: ESC"};
+        if (PR_flags.GAME_ONLY) draw_key_help(title_keys, 2);
+        return;
+    }
+    static const char* const menu_keys[] = {"MOVE: ARROWS", "OK: ENTER", "BACK: BACKSPC"};
+    draw_key_help(menu_keys, 3);
+    draw_hand();
+}
