@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "PROJECT.h"
 
@@ -104,29 +105,379 @@ void PR_asploded_letter(int letter, float x, float y, float sequencer, float a_f
     }
 }
 
+
 // ---------------------------------------------------------------------------
 // The introduction (stage 1)
 
+Image i_screencap;
+
+namespace {
+
+// Glyph masks of the introduction font (characters 32..126), read whole the
+// first time a letter is asked for; like the scroll font's they belong to the
+// image they were read from.
+constexpr int INTRO_GLYPHS = 95;
+constexpr int INTRO_GLYPH = 5;
+
+struct IntroFontCache {
+    const void* data = nullptr;
+    int width = 0, height = 0, format = 0;
+    bool checked = false;
+    bool readable = false;
+    bool read = false;
+    unsigned char alpha[INTRO_GLYPHS][INTRO_GLYPH][INTRO_GLYPH] = {};
+};
+
+IntroFontCache intro_glyphs;
+
+// The alpha mask of introduction letter `letter`, or nullptr when it has no
+// glyph or i_intro_font cannot be read (logged once per image).
+const unsigned char* intro_glyph(int letter)
+{
+    if (letter < 32 || letter >= 32 + INTRO_GLYPHS) return nullptr;
+    IntroFontCache& g = intro_glyphs;
+    const Image& img = i_intro_font;
+    const bool same = g.checked && g.data == img.data && g.width == img.width && g.height == img.height &&
+                      g.format == img.format;
+    if (!same) {
+        g.data = img.data;
+        g.width = img.width;
+        g.height = img.height;
+        g.format = img.format;
+        g.checked = true;
+        g.read = false;
+        g.readable = img.data != nullptr && img.width > 0 && img.height > 0 &&
+                     img.format >= PIXELFORMAT_UNCOMPRESSED_GRAYSCALE && img.format < PIXELFORMAT_COMPRESSED_DXT1_RGB;
+        if (!g.readable)
+            log("[ WARNING ] : The introduction font i_intro_font cannot be read (%d x %d, format %d); its letters "
+                "are not drawn",
+                img.width, img.height, img.format);
+    }
+    if (!g.readable) return nullptr;
+    if (!g.read) {
+        for (int c = 0; c < INTRO_GLYPHS; ++c)
+            for (int row = 0; row < INTRO_GLYPH; ++row)
+                for (int col = 0; col < INTRO_GLYPH; ++col) {
+                    const int x = 6 * c + 1 + col, y = 1 + row;
+                    g.alpha[c][row][col] = (x < img.width && y < img.height) ? GetImageColor(img, x, y).a : 0;
+                }
+        g.read = true;
+    }
+    return &g.alpha[letter - 32][0][0];
+}
+
+// Where lines 0..2 of the introduction sit, and their first letter's x.
+constexpr Vector2 intro_line_home[3] = {{120.0f, 220.0f}, {60.0f, 280.0f}, {96.0f, 340.0f}};
+
+// The first intro_str[k] letters of line k gathering from their spirals.
+void draw_intro_line(int k)
+{
+    const PR_demo_struct& d = demo_vars;
+    const char* text = PR_demo_struct::intro_strings[k];
+    const int length = static_cast<int>(std::strlen(text));
+    int shown = d.intro_str[k] < length ? d.intro_str[k] : length;
+    if (shown > 32) shown = 32;
+    for (int i = 0; i < shown; ++i) {
+        const float progress = d.intro_alpha[k][i];
+        PR_asploded_letter(static_cast<unsigned char>(text[i]), intro_line_home[k].x + 48.0f * i, intro_line_home[k].y,
+                           1.0f - progress, 1.5f, 5.0f, 0.03f, 0.1f, 3.0f, progress, WHITE);
+    }
+}
+
+// The last line typed in the television font, centred; while it is being
+// typed (step 3) the newest letter fades in with timer 12.
+void draw_intro_typed_line()
+{
+    const PR_demo_struct& d = demo_vars;
+    const char* text = PR_demo_struct::intro_strings[3];
+    const int length = static_cast<int>(std::strlen(text));
+    const int shown = d.intro_str[3] < length ? d.intro_str[3] : length;
+    if (shown <= 0 || font_3.texture.id == 0) return;
+    const float size = font_3.baseSize * 6.0f;
+    const float w = MeasureTextEx(font_3, text, size, 6.0f).x;
+    const float x0 = FR_flags.screen_w / 2 - w / 2.0f - 40.0f;
+    for (int i = 0; i < shown; ++i) {
+        float a = 1.0f;
+        if (d.intro_stage == 3 && i == shown - 1) a = timer[12].int_delay * 0.03333f;
+        DrawTextCodepoint(font_3, static_cast<unsigned char>(text[i]), Vector2{x0 + 40.0f * i, 400.0f}, size,
+                          Fade(WHITE, a));
+    }
+}
+
+bool line_shows(const PR_line_struct& l)
+{
+    return l.mode > 0 && l.blend > 0.0f;
+}
+
+void draw_plain_line(const PR_line_struct& l)
+{
+    DrawLineEx(l._start, l._end, l.radius, Fade(l.color, l.blend));
+}
+
+// The sweeping bar with its glow: four additive copies through the bloom
+// shader, a coarse pixel apart, under the bar itself.
+void draw_glowing_bar(const PR_line_struct& l)
+{
+    const float p = 2.0f * FR_flags.pixel_size;
+    const Vector2 offsets[4] = {{p, p}, {-p, -p}, {-p, p}, {p, -p}};
+    BeginShaderMode(bloom);
+    BeginBlendMode(BLEND_ADDITIVE);
+    for (const Vector2& o : offsets)
+        DrawLineEx(Vector2{l._start.x + o.x, l._start.y + o.y}, Vector2{l._end.x + o.x, l._end.y + o.y}, l.radius,
+                   Fade(l.color, l.blend * 0.5f));
+    EndBlendMode();
+    EndShaderMode();
+    draw_plain_line(l);
+}
+
+}  // namespace
+
 void PR_render_introduction()
 {
-    PR_draw_scene_props();
+    const PR_demo_struct& d = demo_vars;
+    BeginShaderMode(fog);
+    DrawRectangle(0, 0, FR_flags.screen_w, FR_flags.screen_h, WHITE);
+    EndShaderMode();
+
+    switch (d.intro_stage) {
+    case 0: draw_intro_line(0); break;
+    case 1:
+        draw_intro_line(1);
+        draw_intro_line(0);
+        break;
+    case 2:
+    case 3:
+    case 4:
+        if (d.intro_stage != 2) draw_intro_typed_line();
+        for (int k = 2; k >= 0; --k) draw_intro_line(k);
+        break;
+    case 12:
+    case 13:
+        if (d.intro_stage == 12 && line_shows(PR_line[0])) draw_glowing_bar(PR_line[0]);
+        for (int i = 1; i <= 12; ++i)
+            if (line_shows(PR_line[i])) draw_plain_line(PR_line[i]);
+        break;
+    default: break;  // 5..11: the letters are actors now
+    }
+
+    FR_sort_actors();
+    FR_merge_actors(0);
 }
-void PR_intro_letter(bool, int, int, float, float, Color) {}
+
+void PR_intro_letter(bool mode, int who, int letter, float x, float y, Color color)
+{
+    if (who < 0 || who >= FR_MAX_ACTORS) return;
+    const unsigned char* glyph = intro_glyph(letter);
+    if (!glyph) return;
+    const float blend = actors[who].blend;
+    for (int row = 0; row < INTRO_GLYPH; ++row)
+        for (int col = 0; col < INTRO_GLYPH; ++col) {
+            const unsigned char a = glyph[row * INTRO_GLYPH + col];
+            if (a == 0) continue;
+            const Color c = Fade(color, (a / 255.0f) * blend);
+            const int px = static_cast<int>(x + 6.0f * col), py = static_cast<int>(y + 6.0f * row);
+            if (mode) ImageDrawRectangle(&i_screencap, px, py, 6, 6, c);
+            else DrawRectangle(px, py, 6, 6, c);
+        }
+}
 
 // ---------------------------------------------------------------------------
 // The scroller (stage 5)
 
+const char* const scrolly[1] = {
+    "SCROLLIES ARE LOVE . SCROLLIES ARE LIFE . EVERY TIME YOU MAKE A SCROLLY THE OLDSKOOL GODS SHINE IN THE "
+    "HEAVENS . BLESSED ARE THE BIG FAT PIXELS AND ALL WHO PUSH THEM . THE WORDS MOVE ACROSS THE SCREEN AS WAS "
+    "DECREED BY UNIVERSAL LAW . IF YOU CAN READ THIS THE DEMO RAN LONG AND I FUCKED UP SOMEHOW "
+    "..................................................................................................."
+    ".",
+};
+
+namespace {
+
+constexpr Color scrolly_sky{0, 98, 246, 255};
+constexpr Color scrolly_sky_light{170, 207, 241, 255};
+constexpr int brush_start_x[24] = {-100, 0,   -250, -175, -47, -145, -100, 0,    -250, -175, -47, -145,
+                                   -32,  -96, -200, -128, 0,   -83,  -44,  -218, -165, -22,  -90, -128};
+
+// One stroke of the brush: skipped when its picture lies wholly off the screen.
+void draw_brush_pair(float x, float d, float s, Color c)
+{
+    const float W = static_cast<float>(FR_flags.screen_w);
+    const float H = static_cast<float>(FR_flags.screen_h);
+    const float w = t_brush.width * s, h = t_brush.height * s;
+    // Bottom: top-left corner at (x, H - 305 + d).
+    const float by = H - 305.0f + d;
+    if (x < W && x + w > 0.0f && by < H && by + h > 0.0f) DrawTextureEx(t_brush, Vector2{x, by}, 0.0f, s, c);
+    // Top: turned half round about (x, 305 - d).
+    const float ty = 305.0f - d;
+    if (x - w / 2.0f < W && x + w / 2.0f > 0.0f && ty - h / 2.0f < H && ty + h / 2.0f > 0.0f)
+        FR_rotate_blit(t_brush, x, ty, s, 180.0f, c);
+}
+
+}  // namespace
+
 void PR_render_scrolly()
 {
-    PR_draw_scene_props();
+    PR_demo_struct& d = demo_vars;
+    const float H = static_cast<float>(FR_flags.screen_h);
+    const float wave_values[6] = {4.0f, 0.0f, 4.0f, 0.0f, 2.0f, 0.0f};
+    PR_set_wave_values(wave_values);
+
+    std::memset(d.scrolly_expo, 0, sizeof d.scrolly_expo);
+    ClearBackground(scrolly_sky);
+
+    // Brush strokes fanning out from the middle toward both edges, with the
+    // three triangle rings between the rows.
+    BeginShaderMode(wave);
+    for (int i = 0; i < 24; ++i) {
+        if (i == 4) PR_render_scrolly_stargate(0, 0.45f, 0.25f, 0.0f + d.scrolly_gate_wobble);
+        if (i == 8) PR_render_scrolly_stargate(1, 0.7f, 0.5f, 75.0f + d.scrolly_gate_wobble);
+        if (i == 12) PR_render_scrolly_stargate(0, 1.0f, 0.75f, 170.0f + d.scrolly_gate_wobble);
+        if (t_brush.id == 0) continue;
+        const Color c = FR_grab_gradient(scrolly_sky, scrolly_sky_light, 0.0f, i * 0.054f);
+        const float s = i * 0.15f + 0.5f;
+        const float drop = (i * 0.02f + 0.5f) * (i * 21.7f);
+        const int strokes = i < 12 ? 4 : 3;
+        for (int k = 0; k < strokes; ++k) draw_brush_pair(brush_start_x[i] + t_brush.width * s * k, drop, s, c);
+    }
+    EndShaderMode();
+
+    // The scroll text: letters 256 pixels apart.
+    for (int j = 0; j < 125; ++j)
+        PR_scrolly_letter(static_cast<unsigned char>(scrolly[0][j]), j * 256.0f - d.scrolly_x, 300.0f, WHITE);
+
+    // The music's trace.
+    const float lift = H * 0.5f + std::sin(d.scrolly_e_angle * DEG2RAD) * d.scrolly_e_amp;
+    const Color trace = Fade(WHITE, 0.15f);
+    Vector2 from{4.0f, lift + tap_rebuff[0][1] * 220.0f * 3.0f};
+    for (int j = 1; j <= 318; ++j) {
+        const Vector2 to{4.0f * (j + 1), lift + tap_rebuff[0][j + 1] * 220.0f * 3.0f};
+        DrawLineEx(from, to, 6.0f, trace);
+        from = to;
+    }
+
+    FR_sort_actors();
 }
-void PR_render_scrolly_stargate(int, float, float, float) {}
-void PR_scrolly_letter(int, float, float, Color) {}
+
+void PR_render_scrolly_stargate(int direction, float scaling, float start_alpha, float offset)
+{
+    const float wedge = 38.0f * scaling;
+    const float R = 500.0f * scaling;
+    const float alpha = start_alpha * 0.5f;
+    const Color solid = Fade(WHITE, alpha);
+    const Color inner_edge = Fade(WHITE, 0.6f * alpha);
+    const float cx = static_cast<float>(FR_flags.screen_w / 2);
+    const float cy = static_cast<float>(FR_flags.screen_h / 2);
+    float a = direction ? -demo_vars.scrolly_gate_angle : demo_vars.scrolly_gate_angle;
+    for (int i = 0; i < 32; ++i, a += 11.25f) {
+        const float w = std::sin((offset + 11.25f * i) * DEG2RAD) * 8.0f * scaling;
+        // Outer tooth.
+        const float r1 = (R + w) * 1.05f;
+        const Vector2 p1{cx + std::sin(a * DEG2RAD) * r1, cy - std::cos(a * DEG2RAD) * r1};
+        DrawPoly(p1, 3, wedge, -a, solid);
+        DrawPolyLinesEx(p1, 3, wedge + 12.0f, -a, 10.0f, solid);
+        // Inner tooth, half a step on and pointing the other way.
+        const float b = a + 5.625f;
+        const float r2 = (R - w) * 0.95f;
+        const Vector2 p2{cx + std::sin(b * DEG2RAD) * r2, cy - std::cos(b * DEG2RAD) * r2};
+        const float turn = -a - 180.0f - 5.625f;
+        DrawPoly(p2, 3, wedge - 4.0f, turn, solid);
+        DrawPolyLinesEx(p2, 3, wedge + 8.0f, turn, 10.0f, inner_edge);
+    }
+}
+
+void PR_scrolly_letter(int letter, float x, float y, Color color)
+{
+    PR_demo_struct& d = demo_vars;
+    const int s_x = static_cast<int>(x * 0.125f);
+    const int s_y = static_cast<int>(y * 0.125f);
+    // Every square of the letter lies in columns s_x .. s_x + 29.
+    if (s_x + 2 * PR_GLYPH_W - 1 < 0 || s_x > 159) return;
+    const unsigned char* glyph = PR_scroll_glyph(letter);
+    if (!glyph) return;
+
+    // The letter wave lowers each of its 30 cell columns once.
+    float lower[2 * PR_GLYPH_W];
+    for (int k = 0; k < 2 * PR_GLYPH_W; ++k)
+        lower[k] = std::sin(((s_x + k) * d.scrolly_t_freq + d.scrolly_t_angle) * DEG2RAD) * d.scrolly_t_amp;
+
+    static constexpr int offsets[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    float r = static_cast<float>(timer[66].acc);
+    for (int row = 0; row < PR_GLYPH_H; ++row) {
+        for (int col = 0; col < PR_GLYPH_W; ++col) {
+            const unsigned char a = glyph[row * PR_GLYPH_W + col];
+            r += 6.0f;
+            if (r > 90.0f) r -= 90.0f;
+            if (a == 0) continue;
+            for (const auto& o : offsets) {
+                const int k = 2 * col + o[0];
+                const int cell_x = s_x + k;
+                const int cell_y = static_cast<int>(s_y + 2 * row + o[1] + lower[k]);
+                if (cell_x < 0 || cell_x > 159 || cell_y < 0 || cell_y > 89) break;
+                const float energy = d.scrolly_grid[cell_x][cell_y];
+                const float brightness = energy == 0.0f ? 0.1f : energy * 0.01f;
+                DrawRing(Vector2{8.0f * cell_x - 3.0f, 8.0f * cell_y - 3.0f}, 0.0f, r / 6.0f, r, 360.0f + r, 4,
+                         Fade(color, (a / 255.0f) * brightness));
+                d.scrolly_expo[cell_x][cell_y] = true;
+            }
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------
 // The spiral tunnel (stage 6)
 
+namespace {
+
+// Unit steps of FR_advance for whole degrees 0..360: (sin a, -cos a).
+struct DegreeSteps {
+    Vector2 step[361];
+    DegreeSteps()
+    {
+        for (int j = 0; j <= 360; ++j) step[j] = FR_advance(static_cast<float>(j), 1.0f);
+    }
+};
+
+}  // namespace
+
 void PR_render_spiral()
 {
-    PR_draw_scene_props();
+    static const DegreeSteps unit;
+    const PR_demo_struct& d = demo_vars;
+    ClearBackground(Color{68, 40, 87, 255});
+    const Vector2 c{FR_flags.screen_w * 0.5f, FR_flags.screen_h * 0.5f};
+    const float t6 = static_cast<float>(timer[6].acc);
+
+    // What every ring shares: the rainbow turning with timer 6, the sideways
+    // part of the twist, and the waveform.
+    Color rainbow[360];
+    float twist[360];
+    float wave[361];
+    for (int j = 0; j < 360; ++j) {
+        rainbow[j] = ColorFromHSV(t6 + j, 1.0f, 1.0f);
+        twist[j] = FR_advance(t6 + j, 1.0f).x;
+    }
+    for (int j = 0; j <= 360; ++j) wave[j] = tap_rebuff[0][j];
+
+    for (int i = 0; i < 20; ++i) {
+        const float fi = static_cast<float>(i);
+        auto F = [fi](float a, float b) { return FR_rescale(fi, 0.0f, 19.0f, a, b); };
+        const float theta = (d.tunnel_w_freq * i + d.tunnel_w_angle) * DEG2RAD;
+        const float wander = F(0.0f, d.tunnel_w_amp);
+        const Vector2 o{c.x + std::sin(theta) * wander, c.y + std::cos(theta) * wander};
+        const float alpha = 0.3f * F(0.15f, 1.5f);
+        const float bend = d.tunnel_s_amp * F(0.0f, d.tunnel_d_amp) * F(1.0f, 1.2f);
+        const float R = d.tunnel_d_base + i * d.tunnel_d_amp;
+        float reach = wave[0] * bend + R;
+        for (int j = 0; j < 360; ++j) {
+            const float z = (twist[j] * 10.0f * i + 5.0f * i) * d.tunnel_p_factor;
+            const float next = wave[j + 1] * bend + R;
+            const Vector2 start{o.x + unit.step[j].x * reach, o.y + unit.step[j].y * reach};
+            const Vector2 end = PR_projection(o.x + unit.step[j + 1].x * next, o.y + unit.step[j + 1].y * next, z);
+            DrawLineEx(start, end, d.tunnel_s_thick, Fade(rainbow[j], alpha));
+            reach = next;
+        }
+    }
+
+    FR_sort_actors();
 }

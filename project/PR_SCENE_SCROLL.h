@@ -26,15 +26,24 @@ void PR_forget_scroll_glyphs();
 // ---------------------------------------------------------------------------
 // The introduction (stage 1)
 
-// The introduction frame: its letters assembling over the test card.
+// The introduction frame: its letters gathering over white fog, later the
+// sweeping bar and the cuts through the title letters.
 void PR_render_introduction();
-// One letter of the 5x5 introduction font (i_intro_font) as 6x6 blocks.
+// One letter of the 5x5 introduction font (i_intro_font) as 6x6 blocks, faded
+// by the blend of actor `who`: into i_screencap with mode set, else on screen.
+// A letter without a glyph, or an unreadable font (logged once), draws nothing.
 void PR_intro_letter(bool mode, int who, int letter, float x, float y, Color color);
+// The picture PR_intro_letter draws into with mode set.
+extern Image i_screencap;
 
 // ---------------------------------------------------------------------------
 // The scroller (stage 5)
 
-// The whole scroll-text frame.
+// The scroll text (398 characters; the first 125 are drawn).
+extern const char* const scrolly[1];
+
+// The whole scroll-text frame: brush strokes and rings through the wave
+// shader, the letters lit by the glow grid, the music's trace.
 void PR_render_scrolly();
 // One ring of 32 triangle pairs.
 void PR_render_scrolly_stargate(int direction, float scaling, float start_alpha, float offset);
@@ -44,4 +53,6 @@ void PR_scrolly_letter(int letter, float x, float y, Color color);
 // ---------------------------------------------------------------------------
 // The spiral tunnel (stage 6)
 
+// Twenty rainbow rings bent by the music's waveform, wandering and twisted
+// into a tube.
 void PR_render_spiral();
