@@ -92,6 +92,7 @@ void draw_stars(float s, float s2, float y_offset)
         } else {
             alpha = FR_norm_f(star.y, STAR_FLOOR, 0.0f);
         }
+        if (alpha <= 0.0f) continue;  // faded out (or below the floor): nothing to draw
         DrawTextureEx(t_star, Vector2{x, y}, 0.0f, scale, Fade(c, alpha));
     }
 }
@@ -110,7 +111,8 @@ void draw_dunes(float sky_factor)
         const float u = even ? dune_offset[i] - (i + 1) * drift : dune_offset[i] + (i + 1) * drift;
         const float v = even ? DUNE_STRIP_H : 0.0f;
         const float band_h = DUNE_STRIP_H * y_scale;
-        DrawTextureTiled(t_desert, Rectangle{u, v, DUNE_STRIP_W, DUNE_STRIP_H},
+        if (y < H)  // a band below the screen has nothing to show
+            DrawTextureTiled(t_desert, Rectangle{u, v, DUNE_STRIP_W, DUNE_STRIP_H},
                              Rectangle{0.0f, y, 1280.0f, band_h}, Vector2{0.0f, 0.0f}, 0.0f, y_scale, WHITE);
         y_scale += 0.33f;
     }
@@ -138,12 +140,19 @@ bool title_column_glows(int j, int slices)
 void draw_title(float s2)
 {
     const int slices = static_cast<int>(FR_rescale(s2, 0.0f, 1.0f, 0.0f, static_cast<float>(TITLE_SLICES)));
+    // No two columns overlap but the two middle ones, which glow together,
+    // so the plain columns go first in one batch and the glowing ones after
+    // them in a single pass of the bloom shader.
+    for (int j = 0; j < slices; ++j)
+        if (!title_column_glows(j, slices)) draw_title_columns(j);
+    bool glowing = false;
     for (int j = 0; j < slices; ++j) {
-        const bool glows = title_column_glows(j, slices);
-        if (glows) BeginShaderMode(bloom);
+        if (!title_column_glows(j, slices)) continue;
+        if (!glowing) BeginShaderMode(bloom);
+        glowing = true;
         draw_title_columns(j);
-        if (glows) EndShaderMode();
     }
+    if (glowing) EndShaderMode();
 
     const float W = static_cast<float>(FR_flags.screen_w);
     BeginScissorMode(static_cast<int>(W * 0.5f - 400.0f * s2), 0, static_cast<int>(800.0f * s2), FR_flags.screen_h);
@@ -176,10 +185,14 @@ void place_orbit_camera()
 void draw_ticker()
 {
     const float size = 2.0f * font_5.baseSize;
+    const float W = static_cast<float>(FR_flags.screen_w);
     const float scroll = demo_vars.forest_scroll;
+    const float width = MeasureTextEx(font_5, forest_ticker, size, TICKER_SPACING).x;
     BeginShaderMode(edge_fade);
+    // A copy wholly off the picture is skipped: most of the time only one shows.
     for (const float x : {-scroll, PR_FOREST_TICKER_WRAP - scroll})
-        DrawTextEx(font_5, forest_ticker, Vector2{x, TICKER_Y}, size, TICKER_SPACING, WHITE);
+        if (x < W && x + width > 0.0f)
+            DrawTextEx(font_5, forest_ticker, Vector2{x, TICKER_Y}, size, TICKER_SPACING, WHITE);
     EndShaderMode();
 }
 
@@ -200,10 +213,13 @@ void PR_render_meowdib()
 
     draw_stars(s, s2, y_offset);
     // Daylight veils the stars, then the sky and the dunes rise.
-    DrawRectangleRec(Rectangle{0.0f, 0.0f, W, H}, Fade(WHITE, sky_factor));
-    const int sky_h = static_cast<int>(FR_rescale(s, 0.75f, 1.0f, 600.0f, 240.0f));
-    DrawRectangleGradientV(0, 0, FR_flags.screen_w, sky_h, Fade(SKY_TOP, band_factor * 0.6f),
-                           Fade(SKY_BOTTOM, band_factor * 0.6f));
+    // Each only once it shows (below zero its alpha clamps to nothing).
+    if (sky_factor > 0.0f) DrawRectangleRec(Rectangle{0.0f, 0.0f, W, H}, Fade(WHITE, sky_factor));
+    if (band_factor > 0.0f) {
+        const int sky_h = static_cast<int>(FR_rescale(s, 0.75f, 1.0f, 600.0f, 240.0f));
+        DrawRectangleGradientV(0, 0, FR_flags.screen_w, sky_h, Fade(SKY_TOP, band_factor * 0.6f),
+                               Fade(SKY_BOTTOM, band_factor * 0.6f));
+    }
     draw_dunes(sky_factor);
     if (s2 > 0.0001f) draw_title(s2);
     EndMode2D();
