@@ -141,19 +141,25 @@ TEST_F(IslandPicture, PressStartSitsAtTheBottomCentreOverItsShadowAndFliesApartA
     timer[23].acc = 3000;
     Image shown = frame("prompt");
 
-    EXPECT_EQ(gfx_count(bare, box, white), 0);
-    const int text = gfx_count(shown, box, white);
-    EXPECT_GT(text, static_cast<int>(0.08f * w * size));
-    // Nothing white beside the box on either side.
-    EXPECT_EQ(gfx_count(shown, Rectangle{box.x - 120.0f, box.y, 110.0f, size}, white), 0);
-    EXPECT_EQ(gfx_count(shown, Rectangle{box.x + w + 10.0f, box.y, 110.0f, size}, white), 0);
+    // White the prompt adds (the sea has white crests of its own).
+    auto added_white = [&](const Image& img, Rectangle r) {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+                n += white(gfx_pixel(img, x, y)) && !white(gfx_pixel(bare, x, y));
+        return n;
+    };
+    EXPECT_GT(added_white(shown, box), static_cast<int>(0.08f * w * size));
+    // Nothing beside the box on either side.
+    EXPECT_EQ(added_white(shown, Rectangle{box.x - 120.0f, box.y, 110.0f, size}), 0);
+    EXPECT_EQ(added_white(shown, Rectangle{box.x + w + 10.0f, box.y, 110.0f, size}), 0);
 
     // Where a letter's pixel has no letter 4 pixels down and right, the shadow
     // darkens the picture there.
     int edges = 0, shadowed = 0;
     for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + size); ++y)
         for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + w); ++x) {
-            if (!white(gfx_pixel(shown, x, y))) continue;
+            if (!white(gfx_pixel(shown, x, y)) || white(gfx_pixel(bare, x, y))) continue;
             const Color below = gfx_pixel(shown, x + 4, y + 4);
             if (white(below)) continue;
             ++edges;
@@ -177,7 +183,7 @@ TEST_F(IslandPicture, PressStartSitsAtTheBottomCentreOverItsShadowAndFliesApartA
     };
     EXPECT_EQ(lit(shown, outer), 0);
     EXPECT_GT(lit(flying, outer), 50);
-    EXPECT_EQ(gfx_count(flying, Rectangle{0.0f, H - 50.0f, W, size}, white), 0);  // half faded
+    EXPECT_EQ(added_white(flying, Rectangle{0.0f, H - 50.0f, W, size}), 0);  // half faded
 
     for (Image* img : {&bare, &shown, &flying}) UnloadImage(*img);
 }
