@@ -259,10 +259,11 @@ void PR_draw_island_mass()
     static const surf_ring surf[3] = {{0.10f, 2, WHITE}, {0.12f, 3, ECHO_BLUE}, {0.14f, 4, WHITE}};
     for (const surf_ring& r : surf) {
         const float acc = static_cast<float>(timer[r.timer].acc);
+        const float alpha = FR_rescale(acc, 0.0f, 180.0f, 1.0f, 0.0f);
+        if (alpha * 255.0f < 1.0f) continue;  // faded out: it would draw nothing
         const float theta = PR_degrees_to_radians(acc) + 180.0f;
         const float scale = 1.02f + 0.02f * std::sin(theta);
-        DrawModel(models[2], Vector3{ISLAND_X, r.y, ISLAND_Y}, scale,
-                  Fade(r.colour, FR_rescale(acc, 0.0f, 180.0f, 1.0f, 0.0f)));
+        DrawModel(models[2], Vector3{ISLAND_X, r.y, ISLAND_Y}, scale, Fade(r.colour, alpha));
     }
 
     // The land: grass plate, the island's silhouette, the shoreline.
