@@ -79,6 +79,8 @@ struct PR_demo_struct {
     int island_counter;
     float island_horizon, island_offset, island_tilt, island_zoom;
     float island_logo_pos;
+    int island_seeds[10];    // seeds of the island's generator, seven used
+    Vector4 tint_track;      // time-of-day tint of the island's actors: colour 0..1 and strength
     float scrolly_gate_angle;
     int tunnel_stage;
     float tunnel_w_amp, tunnel_w_freq, tunnel_d_amp, tunnel_d_base, tunnel_s_amp, tunnel_s_thick;

@@ -102,7 +102,9 @@ void PR_draw_stars()
     if (blend <= 0.0f) return;  // every star at alpha 0
     const float offset = sky_offset(PR_SKY_PANORAMA);
     const float twinkle = static_cast<float>(timer[6].acc);
-    for (const Vector4& s : stars) {
+    for (int i = 0; i < PR_ISLAND_STARS; ++i) {
+        const Vector4& s = stars[i];
+        if (s.z <= 0.0f) continue;
         const float alpha = FR_norm_f(s.y, 256.0f, 0.0f) * blend;
         if (alpha <= 0.0f) continue;
         const float scale = s.z + 0.05f * std::sin((twinkle + s.w) * DEG2RAD);

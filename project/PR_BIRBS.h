@@ -16,6 +16,7 @@ struct PR_birb_struct {
 constexpr int PR_MAX_BIRBS = 32;
 constexpr int PR_MAX_FLOCK = PR_MAX_BIRBS - 1;
 constexpr int PR_MAX_STARS = 512;
+constexpr int PR_ISLAND_STARS = 128;  // stars the island sets up and draws
 constexpr float PR_SKY_PANORAMA = 3072.0f;  // pixels the sky scrolls in one turn of the view
 
 extern PR_birb_struct birbs[PR_MAX_BIRBS];
@@ -35,5 +36,6 @@ void PR_check_birbs();
 void PR_draw_birbs();
 // The cloud band over the island's horizon, scrolled by ANGLE.
 void PR_draw_clouds();
-// The star field, faded in by the night part of the day cycle.
+// The island's star field (its first PR_ISLAND_STARS stars), faded in by the
+// night part of the day cycle; stars of no size are left out.
 void PR_draw_stars();

@@ -210,9 +210,7 @@ static void draw_stage_overlays()
             FR_justify_text("A GUY JUST WANTED TO PLAY GAMES", 0.5f * H, font_3, c, 6.0f, 6);
         }
         break;
-    case 3:
-        // PR_draw_stars();
-        break;
+    case 3: PR_draw_stars(); break;
     case 5:
         DrawTextureEx(t_scroll_logo, Vector2{W - 3.25f * t_scroll_logo.width, 0.4f * t_scroll_logo.height}, 0.0f,
                       3.0f, Fade(BLACK, 0.35f));

@@ -3,6 +3,18 @@
 #pragma once
 #include "PROJECT.h"
 
+constexpr int PR_MAX_MODELS = 8;
+// 3D models: 0 the sea (an 8 x 8 plane), 2 the island's layers (a 96 x 96
+// plane). Made once at start-up, except when the fighting game runs alone.
+extern Model models[PR_MAX_MODELS];
+// raylib's default material: its shader draws the island's land layers.
+extern Material default_material;
+
+// Objects of the island: 1 and 2 on the shore ring, 3..55 plants and
+// buildings, 56..119 pedestrians; 0 is the central building.
+constexpr int PR_ISLAND_OBJECTS = 120;
+constexpr int PR_ISLAND_PEOPLE_FIRST = 56;
+
 // Removes the previous island objects and grows a new island from island_seeds.
 void TEST_SEED();
 // Moves actor `who` by the hand-placed correction of object number `index`.

@@ -75,9 +75,14 @@ void set_up_island()
         actors[a].type = 5;
         actors[a].v_angle = i * 3.5f + 270.0f;
     }
-    for (int i = 0; i < 128; ++i)
+    FR_flags.total_lockdown = true;
+    static const int seeds[7] = {137, 350, 563, 776, 989, 1202, 1415};
+    for (int i = 0; i < 7; ++i) demo_vars.island_seeds[i] = seeds[i];
+    TEST_SEED();
+    for (int i = 0; i < PR_ISLAND_STARS; ++i)
         stars[i] = Vector4{static_cast<float>(FR_quick_rand(3072)), static_cast<float>(FR_quick_rand(350)),
                            FR_quick_rand(40) / 100.0f + 0.1f, static_cast<float>(FR_quick_rand(360))};
+    FR_flags.total_lockdown = false;
 }
 
 void set_up_load_screen()

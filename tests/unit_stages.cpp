@@ -45,11 +45,12 @@ TEST_F(StageFixture, TheShowPlaysItsStagesInOrderWithTheScriptsJumps)
         EXPECT_LT(timer[s.reset_timer].acc, 1234) << "the entry resets timer " << s.reset_timer;
         int active = 0;
         for (int i = 0; i < FR_MAX_ACTORS; ++i) active += actors[i].active ? 1 : 0;
-        // Besides the puppet: the island's ten orbiters, the forest's 256
+        // Besides the puppet: the island's ten orbiters and its 120 seeded
+        // objects (the central building and objects 1..119), the forest's 256
         // trees, the summoning's god and its 6 x 32 tentacle anchors, the
         // desert's thumper (frame and core), 24 folk and 1200 cats, the
         // title's menu cursor and the fight's two fighters.
-        const int spawned = s.entered == 3    ? 10
+        const int spawned = s.entered == 3    ? 10 + 120
                             : s.entered == 16 ? 1
                             : s.entered == 14 ? 2
                             : s.entered == 8  ? 256
