@@ -47,21 +47,60 @@ float draw_square_field(Vector2 c)
     return last;
 }
 
+// The part of a word picture that holds any ink, one texel wider on every
+// side so the filtered edge comes out as with the whole picture; found once
+// per texture (the words' upper halves and margins are empty, and the ghost
+// copies would otherwise blend them over the screen 24 times a frame).
+Rectangle word_ink(const Texture2D& word)
+{
+    static struct {
+        unsigned id;
+        Rectangle ink;
+    } known[3] = {};
+    for (const auto& k : known)
+        if (k.id == word.id) return k.ink;
+    const Rectangle whole{0.0f, 0.0f, static_cast<float>(word.width), static_cast<float>(word.height)};
+    Rectangle ink = whole;
+    Image img = LoadImageFromTexture(word);
+    if (IsImageValid(img)) {
+        const Rectangle b = GetImageAlphaBorder(img, 0.0f);
+        const float x0 = std::fmax(b.x - 1.0f, 0.0f), y0 = std::fmax(b.y - 1.0f, 0.0f);
+        const float x1 = std::fmin(b.x + b.width + 1.0f, whole.width);
+        const float y1 = std::fmin(b.y + b.height + 1.0f, whole.height);
+        ink = b.width > 0.0f && b.height > 0.0f ? Rectangle{x0, y0, x1 - x0, y1 - y0} : Rectangle{};
+    }
+    UnloadImage(img);
+    static int next = 0;
+    known[next] = {word.id, ink};
+    next = (next + 1) % 3;
+    return ink;
+}
+
+// One title word at twice its size, its picture's left edge at x, top at y.
+void draw_word_at(const Texture2D& word, const Rectangle& ink, float x, float y, Color tint)
+{
+    if (ink.width <= 0.0f) return;
+    const Rectangle dest{x + 2.0f * ink.x, y + 2.0f * ink.y, 2.0f * ink.width, 2.0f * ink.height};
+    DrawTexturePro(word, ink, dest, Vector2{0.0f, 0.0f}, 0.0f, tint);
+}
+
 // One title word at twice its size, centred on c.x at height y; from t27 = 600
 // on it flies off sideways (dir -1 left, +1 right) as eight fading copies.
 void draw_title_word(const Texture2D& word, float y, float dir, Vector2 c)
 {
     const float t27 = static_cast<float>(timer[27].acc);
     const float alpha = FR_rescale(t27, 600.0f, 900.0f, 1.0f, 0.0f);
+    if (alpha <= 0.0f) return;
+    const Rectangle ink = word_ink(word);
     const float x = c.x - static_cast<float>(word.width);
     if (t27 < 600.0f) {
-        DrawTextureEx(word, Vector2{x, y}, 0.0f, 2.0f, Fade(WHITE, alpha));
+        draw_word_at(word, ink, x, y, Fade(WHITE, alpha));
         return;
     }
     const float spread = FR_rescale(t27, 600.0f, 900.0f, 0.0f, static_cast<float>(FR_flags.screen_w));
     for (int k = 1; k <= 8; ++k) {
         const float f = k / 8.0f;
-        DrawTextureEx(word, Vector2{x + dir * f * spread, y}, 0.0f, 2.0f, Fade(WHITE, f * alpha));
+        draw_word_at(word, ink, x + dir * f * spread, y, Fade(WHITE, f * alpha));
     }
 }
 
