@@ -223,20 +223,25 @@ void PR_render_island()
     draw_press_start();
 }
 
+void PR_place_orbit_camera(Vector2 focus)
+{
+    const PR_demo_struct& d = demo_vars;
+    const float a = 2.0f * PI - PR_flags.radians;
+    camera.position.x = focus.x + std::sin(a) * (d.island_offset + d.island_zoom);
+    camera.position.z = focus.y + std::cos(a) * (d.island_offset + d.island_zoom);
+    camera.target.x = focus.x + std::sin(a) * (d.island_offset - d.island_tilt);
+    camera.target.z = focus.y + std::cos(a) * (d.island_offset - d.island_tilt);
+}
+
 void PR_draw_island_mass()
 {
     static const float island_wave[6] = {28.0f, 28.0f, 2.0f, 2.0f, 4.0f, 4.0f};
     PR_set_wave_values(island_wave);
 
-    const PR_demo_struct& d = demo_vars;
-    const float a = 2.0f * PI - PR_flags.radians;
     Vector2 focus{ISLAND_X, ISLAND_Y};
     if (FR_flags.puppet >= 0 && FR_flags.puppet < FR_MAX_ACTORS)
         focus = Vector2{actors[FR_flags.puppet].pos.x, actors[FR_flags.puppet].pos.y};
-    camera.position.x = focus.x + std::sin(a) * (d.island_offset + d.island_zoom);
-    camera.position.z = focus.y + std::cos(a) * (d.island_offset + d.island_zoom);
-    camera.target.x = focus.x + std::sin(a) * (d.island_offset - d.island_tilt);
-    camera.target.z = focus.y + std::cos(a) * (d.island_offset - d.island_tilt);
+    PR_place_orbit_camera(focus);
 
     // Without models (the fighting game alone) only the camera moves.
     if (models[0].meshCount == 0 || models[2].meshCount == 0) return;

@@ -21,6 +21,9 @@ void TEST_SEED();
 void PR_tweak_island(int who, int index);
 // The island frame.
 void PR_render_island();
+// The camera circling `focus` (ground x, y) on the view angle, at the
+// island's distance, zoom and tilt.
+void PR_place_orbit_camera(Vector2 focus);
 // The 3D sea and island layers.
 void PR_draw_island_mass();
 // Sky gradient and haze.

@@ -167,21 +167,6 @@ constexpr Color FOREST_GREEN{32, 64, 32, 255};
 constexpr float TICKER_Y = 20.0f;
 constexpr float TICKER_SPACING = 4.0f;
 
-// The 3D camera circles the puppet as it does on the island: the orbit angle
-// turns it, island_offset and island_zoom set its distance, island_tilt how
-// far behind the focus it looks.
-void place_orbit_camera()
-{
-    if (FR_flags.puppet < 0 || FR_flags.puppet >= FR_MAX_ACTORS) return;
-    const FR_actor_struct& focus = actors[FR_flags.puppet];
-    const float a = 2.0f * PI - PR_flags.radians;
-    const PR_demo_struct& d = demo_vars;
-    camera.position.x = focus.pos.x + std::sin(a) * (d.island_offset + d.island_zoom);
-    camera.position.z = focus.pos.y + std::cos(a) * (d.island_offset + d.island_zoom);
-    camera.target.x = focus.pos.x + std::sin(a) * (d.island_offset - d.island_tilt);
-    camera.target.z = focus.pos.y + std::cos(a) * (d.island_offset - d.island_tilt);
-}
-
 void draw_ticker()
 {
     const float size = 2.0f * font_5.baseSize;
@@ -233,7 +218,9 @@ void PR_render_forest()
     const float W = static_cast<float>(FR_flags.screen_w);
     const float H = static_cast<float>(FR_flags.screen_h);
     ClearBackground(FOREST_GREEN);
-    place_orbit_camera();
+    // The 3D camera circles the puppet as it does on the island.
+    if (FR_flags.puppet >= 0 && FR_flags.puppet < FR_MAX_ACTORS)
+        PR_place_orbit_camera(Vector2{actors[FR_flags.puppet].pos.x, actors[FR_flags.puppet].pos.y});
     FR_sort_actors();
     FR_merge_actors(0);
     DrawTextureEx(t_logo_01, Vector2{W - t_logo_01.width + 40.0f, H - t_logo_01.height}, 0.0f, 1.0f, WHITE);
