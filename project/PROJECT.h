@@ -220,4 +220,5 @@ extern PR_demo_struct demo_vars;
 #include "PR_SCENE_ISLAND.h"
 #include "PR_SCENE_GEO.h"
 #include "PR_SCENE_NATURE.h"
+#include "PR_SCENE_CREATURES.h"
 #include "PR_ZORB.h"

@@ -177,13 +177,12 @@ static void draw_scene()
     case 7: PR_render_geometry(); break;
     case 8: PR_render_forest(); break;
     case 9: PR_render_test_pattern(); break;
-    // 10: PR_render_geoparty();
-    // 11: PR_render_pop_up_tentacle();
-    // 12: PR_render_tunnel_of_lurve();
+    case 10: PR_render_geoparty(); break;
+    case 11: PR_render_pop_up_tentacle(); break;
+    case 12: PR_render_tunnel_of_lurve(); break;
     case 13:
-        // PR_render_summoning() until the summoning is over.
         if (demo_vars.dagon_stage > 12) PR_render_message(0);
-        else PR_draw_scene_props();
+        else PR_render_summoning();
         break;
     case 14: PR_render_greetz(); break;
     case 15: PR_render_meowdib(); break;

@@ -142,3 +142,12 @@ void PR_render_geometry()
     PR_set_2d_camera();
     FR_sort_actors();
 }
+
+// ---------------------------------------------------------------------------
+// The quiz show (stage 10)
+
+void PR_render_geoparty() { PR_draw_scene_props(); }
+
+void PR_draw_person(int slot) { (void)slot; }
+
+void PR_render_plasma() {}

@@ -1,0 +1,17 @@
+// The creature channels: the pop-up tentacle title (stage 11), the tunnel of
+// lurve (stage 12), the summoning (stage 13) and the bubble walls that wipe
+// the first two away.
+#pragma once
+#include "PROJECT.h"
+
+// One frame of the pop-up tentacle title.
+void PR_render_pop_up_tentacle();
+// One frame of the tunnel of lurve.
+void PR_render_tunnel_of_lurve();
+// One frame of the summoning (while demo_vars.dagon_stage is 12 or less).
+void PR_render_summoning();
+// The ray curtain and the squid shoal behind the summoning.
+void PR_draw_event_horizon();
+// One wall of soap bubbles, stages 0..5 from back to front; other stages
+// draw nothing.
+void PR_render_bubble_wipe(int stage);
