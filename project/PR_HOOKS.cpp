@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "PROJECT.h"
 #include "raymath.h"
@@ -121,6 +123,113 @@ static void begin_shader(Shader shader)
     if (IsShaderValid(shader)) BeginShaderMode(shader);
 }
 
+// ---------------------------------------------------------------------------
+// Trimmed cells
+//
+// The forest's sheet is mostly clear texels around each tree, and a screen of
+// overlapping trees spends most of its fill on them. For a sheet whose texels
+// are either clear or opaque, drawing only each cell's opaque bounds gives
+// the same pixels; and a shadow (the sheet's first cell) under an opaque
+// draw of that same cell is wholly covered by it.
+
+namespace {
+
+struct sheet_trim {
+    const Texture2D* tex;  // the sheet, read back once it is loaded
+    int cell_w, cell_h;
+    unsigned int tex_id = 0;  // texture the bounds were read from; 0 = not yet
+    bool binary = false;      // every texel clear or opaque
+    int columns = 0, rows = 0;
+    std::vector<Rectangle> bounds;  // per cell, cell-local; width 0 = empty cell
+};
+
+sheet_trim trimmed_sheets[] = {
+    {&t_trees, 128, 128},
+};
+
+void read_trim(sheet_trim& t)
+{
+    t.tex_id = t.tex->id;
+    t.binary = false;
+    t.bounds.clear();
+    Image img = LoadImageFromTexture(*t.tex);
+    if (img.data == nullptr) return;
+    Color* px = LoadImageColors(img);
+    UnloadImage(img);
+    if (px == nullptr) return;
+    t.columns = t.tex->width / t.cell_w;
+    t.rows = t.tex->height / t.cell_h;
+    bool binary = true;
+    for (int r = 0; r < t.rows; ++r)
+        for (int c = 0; c < t.columns; ++c) {
+            int x0 = t.cell_w, y0 = t.cell_h, x1 = -1, y1 = -1;
+            for (int y = 0; y < t.cell_h; ++y)
+                for (int x = 0; x < t.cell_w; ++x) {
+                    const unsigned char a = px[(r * t.cell_h + y) * t.tex->width + c * t.cell_w + x].a;
+                    if (a != 0 && a != 255) binary = false;
+                    if (a == 0) continue;
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+            if (x1 < 0) {
+                t.bounds.push_back(Rectangle{0.0f, 0.0f, 0.0f, 0.0f});
+                continue;
+            }
+            // A clear texel of margin: a cut edge right on the first opaque
+            // texel could round a pixel of it away.
+            x0 = std::max(x0 - 1, 0);
+            y0 = std::max(y0 - 1, 0);
+            x1 = std::min(x1 + 1, t.cell_w - 1);
+            y1 = std::min(y1 + 1, t.cell_h - 1);
+            t.bounds.push_back(Rectangle{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
+                                         static_cast<float>(y1 - y0 + 1)});
+        }
+    UnloadImageColors(px);
+    // Only a clear-or-opaque sheet may be trimmed: blending a partly clear
+    // texel twice, or not at all, would show.
+    t.binary = binary;
+}
+
+// The trim of a binary sheet drawn in cells of w x h, or null.
+const sheet_trim* trim_of(const Texture2D& tex, int w, int h)
+{
+    for (sheet_trim& t : trimmed_sheets) {
+        if (t.tex->id == 0 || t.tex->id != tex.id || t.cell_w != w || t.cell_h != h) continue;
+        if (t.tex_id != tex.id) read_trim(t);
+        return t.binary ? &t : nullptr;
+    }
+    return nullptr;
+}
+
+// Draws the opaque part of src's cell only, the same pixels as the whole
+// draw. src is a cell's top part (a sunken actor shows less than a cell),
+// its width negated when mirrored; the texture is not a render target. Only
+// unturned: turned, the cut edges would round differently from the whole
+// cell's.
+void draw_trimmed(const sheet_trim& t, Texture2D tex, Rectangle src, Rectangle dest, Vector2 origin, Color tint)
+{
+    const float sw = std::fabs(src.width);
+    const int column = static_cast<int>(src.x) / t.cell_w, row = static_cast<int>(src.y) / t.cell_h;
+    if (column < 0 || row < 0 || column >= t.columns || row >= t.rows || src.height <= 0.0f) {
+        DrawTexturePro(tex, src, dest, origin, 0.0f, tint);
+        return;
+    }
+    const Rectangle b = t.bounds[row * t.columns + column];
+    const float top = b.y, bottom = std::min(b.y + b.height, src.height);
+    if (b.width <= 0.0f || bottom <= top) return;  // nothing opaque in what shows
+    const float kx = dest.width / sw, ky = dest.height / src.height;
+    const bool mirrored = src.width < 0.0f;
+    const float left_inset = mirrored ? sw - (b.x + b.width) : b.x;
+    Rectangle s{src.x + b.x, src.y + top, mirrored ? -b.width : b.width, bottom - top};
+    const Rectangle d{dest.x, dest.y, b.width * kx, (bottom - top) * ky};
+    const Vector2 o{origin.x - left_inset * kx, origin.y - top * ky};
+    DrawTexturePro(tex, s, d, o, 0.0f, tint);
+}
+
+}  // namespace
+
 static void log_debug_actor(int slot, const FR_actor_struct& s)
 {
     log("Actor %d, w = %d, h = %d, type = %d", slot, s.w, s.h, s.type);
@@ -170,17 +279,27 @@ static void draw_ordinary(int slot, const FR_actor_struct& s)
     const Vector2 origin{dw / 2.0f, static_cast<float>(s.origin_y) * scale + dh / 2.0f};
     const Rectangle dest{xl + dw / 2.0f, y + origin.y, dw, dh};
 
-    if (s.shadow) {
-        Rectangle src{0.0f, 0.0f, w, static_cast<float>(sh)};
-        if (s.h_scale < 0.0f) src.width = -src.width;
-        DrawTexturePro(s.tex, src, dest, origin, 0.0f, Fade(s.tint, fade));
-    }
-
     Rectangle src = s.abs_f_x == FR_UNSET
                         ? Rectangle{s.frame_x * w, s.frame_y * h, w, static_cast<float>(sh)}
                         : Rectangle{s.abs_f_x * w, s.abs_f_y * h, w, static_cast<float>(sh)};
     if (s.h_scale < 0.0f) src.width = -src.width;
     if (s.facing == 2) src.width = -src.width;
+
+    const bool own_shader = s.v_trim > 0.0f || s.shader[0] == 2 || s.shader[0] == 3;
+    const sheet_trim* trim = !s.fbo && !own_shader ? trim_of(s.tex, s.w, s.h) : nullptr;
+
+    if (s.shadow) {
+        Rectangle shadow_src{0.0f, 0.0f, w, static_cast<float>(sh)};
+        if (s.h_scale < 0.0f) shadow_src.width = -shadow_src.width;
+        const Color c = Fade(s.tint, fade);
+        // An opaque draw of the very same cell covers it texel for texel.
+        const bool covered = trim && s.mode == 1 && c.a == 255 && src.x == shadow_src.x && src.y == shadow_src.y &&
+                             src.width == shadow_src.width && s.s_angle == 0.0f;
+        if (trim && !covered)
+            draw_trimmed(*trim, s.tex, shadow_src, dest, origin, c);
+        else if (!covered)
+            DrawTexturePro(s.tex, shadow_src, dest, origin, 0.0f, c);
+    }
 
     bool shaded = false;
     if (s.v_trim > 0.0f) {
@@ -201,7 +320,12 @@ static void draw_ordinary(int slot, const FR_actor_struct& s)
     }
 
     switch (s.mode) {
-    case 1: DrawTexturePro(s.tex, src, dest, origin, s.s_angle, Fade(s.tint, fade)); break;
+    case 1:
+        if (trim && s.s_angle == 0.0f)
+            draw_trimmed(*trim, s.tex, src, dest, origin, Fade(s.tint, fade));
+        else
+            DrawTexturePro(s.tex, src, dest, origin, s.s_angle, Fade(s.tint, fade));
+        break;
     case 2:
         BeginBlendMode(BLEND_ADDITIVE);
         PR_blend_helper(s.tex, src, dest, origin, s.s_angle, Fade(s.tint, fade * 0.15f));

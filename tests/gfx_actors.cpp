@@ -411,4 +411,63 @@ TEST_F(ActorDraw, ScriptedScene)
     EXPECT_EQ(log.lines().back(), "[ ERROR ] : Couldn't reserve an actor slot when spawning scene sprite");
 }
 
+// The forest's tree sheet is drawn cell by cell through its opaque bounds.
+// The same scene drawn from an identical sheet that is not trimmed must give
+// the very same pixels, mirrored, squashed, sunk, turned and shadowed.
+TEST_F(ActorDraw, TrimmedTreeCellsDrawTheSamePixels)
+{
+    Image img = GenImageColor(384, 128, BLANK);
+    ImageDrawRectangle(&img, 20, 30, 50, 90, Color{40, 120, 30, 255});        // cell 0, off-centre
+    ImageDrawRectangle(&img, 30, 100, 8, 28, Color{90, 60, 20, 255});         // its trunk, to the bottom
+    ImageDrawCircle(&img, 128 + 90, 40, 25, Color{20, 200, 60, 255});         // cell 1, upper right
+    ImageDrawTriangle(&img, Vector2{256 + 64, 5}, Vector2{256 + 40, 120}, Vector2{256 + 88, 120},
+                      Color{200, 230, 90, 255});                              // cell 2
+    const Texture2D trees = LoadTextureFromImage(img);
+    const Texture2D plain = LoadTextureFromImage(img);
+    UnloadImage(img);
+    const Texture2D saved = t_trees;
+    t_trees = trees;
+
+    auto scene = [](Texture2D tex) {
+        FR_clear_variables();
+        FR_flags.running = true;
+        const float xs[] = {120.0f, 330.0f, 560.0f, 790.0f, 1010.0f, 1180.0f};
+        for (int i = 0; i < 6; ++i) {
+            const int s = sprite(xs[i], 300.0f + 37.0f * i, i % 3);
+            FR_actor_struct& a = actors[s];
+            a.tex = tex;
+            a.w = a.h = 128;
+            a.type = 10;
+            a.scale = 0.61f + 0.13f * i;
+            a.tint = Color{static_cast<unsigned char>(200 + 9 * i), 255, 160, 255};
+        }
+        actors[2].facing = 2;
+        actors[3].h_scale = -0.7f;
+        actors[4].sunken = 40.0f;
+        actors[5].s_angle = 17.0f;
+        actors[6].blend = 0.5f;  // see-through: its shadow shows under it
+    };
+    scene(plain);
+    Image whole = render();
+    scene(trees);
+    Image trimmed = render();
+
+    ASSERT_EQ(whole.width, trimmed.width);
+    int differing = 0;
+    for (int y = 0; y < whole.height; ++y)
+        for (int x = 0; x < whole.width; ++x) {
+            const Color a = gfx_pixel(whole, x, y), b = gfx_pixel(trimmed, x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+    // Something was drawn at all: the first tree's foliage.
+    EXPECT_NE(gfx_pixel(whole, 120, 300 - 20).g, 100);
+
+    UnloadImage(whole);
+    UnloadImage(trimmed);
+    t_trees = saved;
+    UnloadTexture(trees);
+    UnloadTexture(plain);
+}
+
 }  // namespace
