@@ -337,11 +337,19 @@ void PR_render_plasma()
     const float mod_c = 5.0f + std::sin(t62 * DEG2RAD);
     const float mod_d = 32.0f + 12.0f * std::sin(262.0f * DEG2RAD);
     const int side = 8 * p;
-    for (int i = 0; i < PLASMA_ROWS; ++i) {
+    const int pitch = 12 * p;
+    // Columns that start past the right edge are not drawn; the waves along
+    // one row or one column alone are worked out once.
+    const int columns = std::clamp((FR_flags.screen_w - 4 * p + pitch - 1) / pitch, 0, PLASMA_COLUMNS);
+    const int rows = std::clamp((FR_flags.screen_h - 4 * p + pitch - 1) / pitch, 0, PLASMA_ROWS);
+    float wave_j[PLASMA_COLUMNS];
+    for (int j = 0; j < columns; ++j) wave_j[j] = std::sin((t60 + j) / mod_a);
+    for (int i = 0; i < rows; ++i) {
         const float ci = t61 + i;
-        for (int j = 0; j < PLASMA_COLUMNS; ++j) {
+        const float wave_i = std::sin(ci / 3.0f);
+        for (int j = 0; j < columns; ++j) {
             const float cj = t60 + j;
-            const float v = 512.0f + 128.0f * (std::sin(cj / mod_a) + std::sin(ci / 3.0f) +
+            const float v = 512.0f + 128.0f * (wave_j[j] + wave_i +
                                                std::sin(std::sqrt((cj - 128.0f) * (cj - 128.0f) +
                                                                   (ci - 128.0f) * (ci - 128.0f)) /
                                                         mod_c) +
@@ -350,7 +358,7 @@ void PR_render_plasma()
             const int B = static_cast<int>(A * 0.75f);
             const unsigned char a = static_cast<unsigned char>(A & 0xFF);
             const unsigned char b = static_cast<unsigned char>(B & 0xFF);
-            DrawRectangle(4 * p + 12 * p * j, 4 * p + 12 * p * i, side, side, Color{b, b, a, 255});
+            DrawRectangle(4 * p + pitch * j, 4 * p + pitch * i, side, side, Color{b, b, a, 255});
         }
     }
 }
