@@ -107,6 +107,16 @@ bool off_view(const ARM_view& v, float x, float y, float half)
     return left || right || low || high;
 }
 
+// A disc left out still takes its depth step, so whatever follows gets the
+// depth it would have had (it matters where a depth test is on).
+void skip_disc(int discs = 1)
+{
+    for (int i = 0; i < discs; ++i) {
+        rlBegin(RL_QUADS);
+        rlEnd();
+    }
+}
+
 // A sprite disc written into the current batch with the very corners,
 // texture coordinates, tint and depth step of DrawTextureEx(texture,
 // (x - radius, y - radius), 0, 2·radius/width, tint); the layer sets the
@@ -232,7 +242,10 @@ void draw_disc_layer(const float* discs, int count, int stride, float grow, ARM_
             const float* d = discs + i * stride;
             if (stride == 4 && d[3] <= 0.0f) continue;
             const float r = d[2] + grow;
-            if (off_view(view, d[0], d[1], r)) continue;
+            if (off_view(view, d[0], d[1], r)) {
+                skip_disc();
+                continue;
+            }
             emit_sprite_disc(*sprite, d[0], d[1], r, tint);
         }
         rlSetTexture(0);
@@ -247,7 +260,10 @@ void draw_disc_layer(const float* discs, int count, int stride, float grow, ARM_
         const float r = d[2] + grow;
         const float x = static_cast<float>(static_cast<int>(d[0]));
         const float y = static_cast<float>(static_cast<int>(d[1]));
-        if (off_view(view, x, y, r)) continue;
+        if (off_view(view, x, y, r)) {
+            skip_disc();
+            continue;
+        }
         emit_circle(x, y, r, col, uv);
     }
     rlSetTexture(0);
@@ -480,7 +496,10 @@ void ARM_draw_tentacle(ARM_tentacle* t)
         if (s.w <= 0.0f) continue;
         const float x = static_cast<float>(static_cast<int>(s.x));
         const float y = static_cast<float>(static_cast<int>(s.y));
-        if (off_view(view, x, y, s.z)) continue;
+        if (off_view(view, x, y, s.z)) {
+            skip_disc(s.z > 3.0f ? 2 : 1);
+            continue;
+        }
         emit_circle(x, y, s.z, t->sucker_color_a, uv);
         if (s.z > 3.0f) emit_circle(static_cast<float>(static_cast<int>(s.x + 1.0f)), y, s.z - 3.0f, t->sucker_color_b, uv);
     }
