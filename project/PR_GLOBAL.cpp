@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "PROJECT.h"
+#include "raymath.h"
+#include "rlgl.h"
 
 ARM_tentacle* tentacles[PR_MAX_TENTACLES];
 
@@ -57,11 +59,214 @@ float circular_gap(float a, float b)
     return d > 180.0f ? 360.0f - d : d;
 }
 
+// The clip-space window of the current target as an affine map of screen
+// pixels, read once per layer; a disc wholly outside it gives no fragment,
+// so skipping it leaves the picture as it is.
+struct ARM_view {
+    bool known;  // false: a transform is in effect that this does not follow
+    float ax, bx, cx;  // clip x = ax·x + bx·y + cx
+    float ay, by, cy;  // clip y = ay·x + by·y + cy
+};
+
+ARM_view current_view()
+{
+    ARM_view v{};
+    const Matrix t = rlGetMatrixTransform();
+    const Matrix m = rlGetMatrixModelview();
+    const Matrix p = rlGetMatrixProjection();
+    const Matrix id = MatrixIdentity();
+    if (std::memcmp(&t, &id, sizeof(Matrix)) != 0) return v;
+    // mvp = modelview·projection in raylib's order; only a flat 2D view is
+    // followed (no perspective, depth not feeding x or y).
+    const Matrix mvp = MatrixMultiply(m, p);
+    if (mvp.m3 != 0.0f || mvp.m7 != 0.0f || mvp.m11 != 0.0f || mvp.m15 != 1.0f) return v;
+    if (mvp.m8 != 0.0f || mvp.m9 != 0.0f) return v;
+    v = ARM_view{true, mvp.m0, mvp.m4, mvp.m12, mvp.m1, mvp.m5, mvp.m13};
+    return v;
+}
+
+// True when the square of half-side `half` round (x, y) is off the target by
+// more than a pixel's worth of rounding.
+bool off_view(const ARM_view& v, float x, float y, float half)
+{
+    if (!v.known) return false;
+    half = fabsf(half) + 2.0f;
+    const float x0 = x - half, x1 = x + half, y0 = y - half, y1 = y + half;
+    const float cxs[4] = {v.ax * x0 + v.bx * y0 + v.cx, v.ax * x1 + v.bx * y0 + v.cx, v.ax * x0 + v.bx * y1 + v.cx,
+                          v.ax * x1 + v.bx * y1 + v.cx};
+    const float cys[4] = {v.ay * x0 + v.by * y0 + v.cy, v.ay * x1 + v.by * y0 + v.cy, v.ay * x0 + v.by * y1 + v.cy,
+                          v.ay * x1 + v.by * y1 + v.cy};
+    constexpr float edge = 1.001f;
+    bool left = true, right = true, low = true, high = true;
+    for (int i = 0; i < 4; ++i) {
+        left = left && cxs[i] < -edge;
+        right = right && cxs[i] > edge;
+        low = low && cys[i] < -edge;
+        high = high && cys[i] > edge;
+    }
+    return left || right || low || high;
+}
+
+// A disc left out still takes its depth step, so whatever follows gets the
+// depth it would have had (it matters where a depth test is on).
+void skip_disc(int discs = 1)
+{
+    for (int i = 0; i < discs; ++i) {
+        rlBegin(RL_QUADS);
+        rlEnd();
+    }
+}
+
+// A sprite disc written into the current batch with the very corners,
+// texture coordinates, tint and depth step of DrawTextureEx(texture,
+// (x - radius, y - radius), 0, 2·radius/width, tint); the layer sets the
+// texture once.
+void emit_sprite_disc(const Texture2D& texture, float x, float y, float radius, Color tint)
+{
+    const float scale = 2.0f * radius / texture.width;
+    float w = static_cast<float>(texture.width) * scale;
+    float h = static_cast<float>(texture.height) * scale;
+    if (w < 0) w *= -1;
+    if (h < 0) h *= -1;
+    const float left = x - radius;
+    const float top = y - radius;
+    rlBegin(RL_QUADS);
+    rlColor4ub(tint.r, tint.g, tint.b, tint.a);
+    rlNormal3f(0.0f, 0.0f, 1.0f);
+    rlTexCoord2f(0.0f, 0.0f);
+    rlVertex2f(left, top);
+    rlTexCoord2f(0.0f, 1.0f);
+    rlVertex2f(left, top + h);
+    rlTexCoord2f(1.0f, 1.0f);
+    rlVertex2f(left + w, top + h);
+    rlTexCoord2f(1.0f, 0.0f);
+    rlVertex2f(left + w, top);
+    rlEnd();
+}
+
 void draw_sprite_disc(const Texture2D& texture, float x, float y, float radius, float opacity, Color col)
 {
     if (texture.width <= 0) return;
     DrawTextureEx(texture, Vector2{x - radius, y - radius}, 0.0f, 2.0f * radius / texture.width,
                   Fade(col, opacity));
+}
+
+// The unit fan of DrawCircle: 36 steps of 10 degrees, the angles summed and
+// turned into cosines and sines exactly as raylib's circle sector does, so a
+// disc drawn from the table lands on the same corners.
+struct ARM_fan {
+    bool ready;
+    float c[37], s[37];
+};
+ARM_fan fan;
+
+void build_fan()
+{
+    // Read through a volatile so the compiler cannot fold the table into
+    // constants of its own rounding: the library computes them at run time.
+    volatile float step_in = 10.0f;
+    const float step = step_in;
+    float angle = 0.0f;
+    for (int k = 0; k <= 36; ++k) {
+        fan.c[k] = cosf(DEG2RAD * angle);
+        fan.s[k] = sinf(DEG2RAD * angle);
+        angle += step;
+    }
+    fan.ready = true;
+}
+
+// DrawCircle(cx, cy, radius, col) written into the current batch: the same
+// 18 quads (two fan steps each), corners, texture coordinates and depth step.
+// The layer sets the shapes texture once.
+void emit_circle(float cx, float cy, float radius, Color col, const Rectangle& uv)
+{
+    if (radius <= 0.0f) radius = 0.1f;
+    rlBegin(RL_QUADS);
+    for (int i = 0; i < 18; ++i) {
+        const int k = 2 * i;
+        rlColor4ub(col.r, col.g, col.b, col.a);
+        rlTexCoord2f(uv.x, uv.y);
+        rlVertex2f(cx, cy);
+        rlTexCoord2f(uv.width, uv.y);
+        rlVertex2f(cx + fan.c[k + 2] * radius, cy + fan.s[k + 2] * radius);
+        rlTexCoord2f(uv.width, uv.height);
+        rlVertex2f(cx + fan.c[k + 1] * radius, cy + fan.s[k + 1] * radius);
+        rlTexCoord2f(uv.x, uv.height);
+        rlVertex2f(cx + fan.c[k] * radius, cy + fan.s[k] * radius);
+    }
+    rlEnd();
+}
+
+// The shapes texture and its corners in texture space, as the circle
+// sector reads them: x = left, y = top, width = right, height = bottom.
+unsigned int shapes_texture(Rectangle* uv)
+{
+    const Texture2D tex = GetShapesTexture();
+    const Rectangle r = GetShapesTextureRectangle();
+    *uv = Rectangle{r.x / tex.width, r.y / tex.height, (r.x + r.width) / tex.width, (r.y + r.height) / tex.height};
+    return tex.id;
+}
+
+// The sprite texture behind one of the default callbacks, or null for any
+// other callback.
+const Texture2D* sprite_of(ARM_draw_fn fn)
+{
+    if (fn == draw_arm) return &t_segment;
+    if (fn == draw_border) return &t_border;
+    if (fn == draw_sucker) return &t_sucker;
+    return nullptr;
+}
+
+// One layer of discs (x, y, radius from `discs`, `count` of them, `stride`
+// floats apart; with a stride of 4 the fourth float marks the disc present
+// when positive): through a foreign callback one by one, else batched as
+// sprites or as plain circles, skipping those off the target.
+void draw_disc_layer(const float* discs, int count, int stride, float grow, ARM_draw_fn fn, float opacity,
+                     Color col)
+{
+    const Texture2D* sprite = fn ? sprite_of(fn) : nullptr;
+    if (fn && !sprite) {
+        for (int i = 0; i < count; ++i) {
+            const float* d = discs + i * stride;
+            if (stride == 4 && d[3] <= 0.0f) continue;
+            fn(d[0], d[1], d[2] + grow, opacity, col);
+        }
+        return;
+    }
+    const ARM_view view = current_view();
+    if (sprite) {
+        if (sprite->width <= 0 || sprite->id == 0) return;
+        const Color tint = Fade(col, opacity);
+        rlSetTexture(sprite->id);
+        for (int i = 0; i < count; ++i) {
+            const float* d = discs + i * stride;
+            if (stride == 4 && d[3] <= 0.0f) continue;
+            const float r = d[2] + grow;
+            if (off_view(view, d[0], d[1], r)) {
+                skip_disc();
+                continue;
+            }
+            emit_sprite_disc(*sprite, d[0], d[1], r, tint);
+        }
+        rlSetTexture(0);
+        return;
+    }
+    if (!fan.ready) build_fan();
+    Rectangle uv;
+    rlSetTexture(shapes_texture(&uv));
+    for (int i = 0; i < count; ++i) {
+        const float* d = discs + i * stride;
+        if (stride == 4 && d[3] <= 0.0f) continue;
+        const float r = d[2] + grow;
+        const float x = static_cast<float>(static_cast<int>(d[0]));
+        const float y = static_cast<float>(static_cast<int>(d[1]));
+        if (off_view(view, x, y, r)) {
+            skip_disc();
+            continue;
+        }
+        emit_circle(x, y, r, col, uv);
+    }
+    rlSetTexture(0);
 }
 
 }  // namespace
@@ -182,11 +387,22 @@ void ARM_calc_tentacle(ARM_tentacle* t)
 
     float acc = seg_factor;
     int count = 0;
+    // The heading only turns inside the curl range: its sines and cosines are
+    // kept until it does.
+    float trig_dir = dir;
+    float sd = sin_deg(dir), cd = cos_deg(dir), sd90 = sin_deg(dir + 90.0f), cd90 = cos_deg(dir + 90.0f);
     for (int k = 0; k < ARM_STEPS; ++k) {
         t->s_coords[k].w = -1.0f;
+        if (dir != trig_dir) {
+            trig_dir = dir;
+            sd = sin_deg(dir);
+            cd = cos_deg(dir);
+            sd90 = sin_deg(dir + 90.0f);
+            cd90 = cos_deg(dir + 90.0f);
+        }
         const double side = sin_deg(angle) * sideways;
-        px += step * sin_deg(dir) + side * sin_deg(dir + 90.0f);
-        py += -step * cos_deg(dir) - side * cos_deg(dir + 90.0f);
+        px += step * sd + side * sd90;
+        py += -step * cd - side * cd90;
         if (acc >= seg_factor && count < t->segments) {
             const double size = size_s + (size_e - size_s) * k / (ARM_STEPS - 1);
             t->a_coords[count] = Vector3{static_cast<float>(px - ox), static_cast<float>(py + oy),
@@ -260,34 +476,34 @@ void ARM_draw_tentacle(ARM_tentacle* t)
 {
     if (t == nullptr) return;
     const int segments = clamp_segments(t->segments);
-    if (t->bordered) {
-        for (int i = 0; i < segments; ++i) {
-            const Vector3& n = t->a_coords[i];
-            const float r = n.z + t->border_diameter;
-            if (t->custom_border_draw)
-                t->custom_border_draw(n.x, n.y, r, t->opacity, t->border_color);
-            else
-                DrawCircle(static_cast<int>(n.x), static_cast<int>(n.y), r, t->border_color);
-        }
-    }
-    for (int i = 0; i < segments; ++i) {
-        const Vector3& n = t->a_coords[i];
-        if (t->custom_arm_draw)
-            t->custom_arm_draw(n.x, n.y, n.z, t->opacity, t->arm_color);
-        else
-            DrawCircle(static_cast<int>(n.x), static_cast<int>(n.y), n.z, t->arm_color);
-    }
+    const float* nodes = &t->a_coords[0].x;
+    if (t->bordered)
+        draw_disc_layer(nodes, segments, 3, t->border_diameter, t->custom_border_draw, t->opacity, t->border_color);
+    draw_disc_layer(nodes, segments, 3, 0.0f, t->custom_arm_draw, t->opacity, t->arm_color);
     if (!t->suckered) return;
+    const float* cups = &t->s_coords[0].x;
+    if (t->custom_sucker_draw) {
+        draw_disc_layer(cups, segments, 4, 0.0f, t->custom_sucker_draw, t->opacity, t->sucker_color_a);
+        return;
+    }
+    // Plain suckers: the cup and, inside it, its highlight a pixel to the right.
+    const ARM_view view = current_view();
+    if (!fan.ready) build_fan();
+    Rectangle uv;
+    rlSetTexture(shapes_texture(&uv));
     for (int i = 0; i < segments; ++i) {
         const Vector4& s = t->s_coords[i];
         if (s.w <= 0.0f) continue;
-        if (t->custom_sucker_draw) {
-            t->custom_sucker_draw(s.x, s.y, s.z, t->opacity, t->sucker_color_a);
+        const float x = static_cast<float>(static_cast<int>(s.x));
+        const float y = static_cast<float>(static_cast<int>(s.y));
+        if (off_view(view, x, y, s.z)) {
+            skip_disc(s.z > 3.0f ? 2 : 1);
             continue;
         }
-        DrawCircle(static_cast<int>(s.x), static_cast<int>(s.y), s.z, t->sucker_color_a);
-        if (s.z > 3.0f) DrawCircle(static_cast<int>(s.x + 1.0f), static_cast<int>(s.y), s.z - 3.0f, t->sucker_color_b);
+        emit_circle(x, y, s.z, t->sucker_color_a, uv);
+        if (s.z > 3.0f) emit_circle(static_cast<float>(static_cast<int>(s.x + 1.0f)), y, s.z - 3.0f, t->sucker_color_b, uv);
     }
+    rlSetTexture(0);
 }
 
 void draw_arm(float x, float y, float radius, float opacity, Color col)

@@ -1,0 +1,180 @@
+// ARM_draw_tentacle writes its discs straight into the batch and leaves out
+// the ones off the target: the picture must be the one the plain per-disc
+// drawing gives (DrawCircle with the centre truncated, or the textured
+// callbacks one disc at a time), byte for byte.
+#include <cstring>
+#include <string>
+
+#include "gfx_support.h"
+#include "stack_offsets.h"
+#include "support.h"
+
+namespace {
+
+constexpr int W = 640, H = 480;
+
+// Outline, discs and suckers one call at a time, back to front.
+void draw_per_disc(const ARM_tentacle* t)
+{
+    const int segments = t->segments;
+    if (t->bordered)
+        for (int i = 0; i < segments; ++i) {
+            const Vector3& n = t->a_coords[i];
+            const float r = n.z + t->border_diameter;
+            if (t->custom_border_draw)
+                t->custom_border_draw(n.x, n.y, r, t->opacity, t->border_color);
+            else
+                DrawCircle(static_cast<int>(n.x), static_cast<int>(n.y), r, t->border_color);
+        }
+    for (int i = 0; i < segments; ++i) {
+        const Vector3& n = t->a_coords[i];
+        if (t->custom_arm_draw)
+            t->custom_arm_draw(n.x, n.y, n.z, t->opacity, t->arm_color);
+        else
+            DrawCircle(static_cast<int>(n.x), static_cast<int>(n.y), n.z, t->arm_color);
+    }
+    if (!t->suckered) return;
+    for (int i = 0; i < segments; ++i) {
+        const Vector4& s = t->s_coords[i];
+        if (s.w <= 0.0f) continue;
+        if (t->custom_sucker_draw) {
+            t->custom_sucker_draw(s.x, s.y, s.z, t->opacity, t->sucker_color_a);
+            continue;
+        }
+        DrawCircle(static_cast<int>(s.x), static_cast<int>(s.y), s.z, t->sucker_color_a);
+        if (s.z > 3.0f) DrawCircle(static_cast<int>(s.x + 1.0f), static_cast<int>(s.y), s.z - 3.0f, t->sucker_color_b);
+    }
+}
+
+int foreign_calls = 0;
+void foreign_disc(float x, float y, float radius, float opacity, Color col)
+{
+    ++foreign_calls;
+    DrawRectangleV(Vector2{x - radius, y - radius}, Vector2{radius, radius}, Fade(col, opacity));
+}
+
+struct BatchCase {
+    const char* name;
+    bool sprites;        // the textured callbacks
+    bool foreign_arm;    // the discs through a callback of the caller's own
+    float x, y, angle;   // base
+    float zoom;
+    Vector2 camera;      // a 2D camera's target, (0, 0) for none
+    float camera_zoom;
+};
+
+const BatchCase cases[] = {
+    {"plain circles inside the target", false, false, 320, 450, 20, 1.0f, {0, 0}, 1.0f},
+    {"plain circles from beyond the left edge", false, false, -120, 240, 90, 1.3f, {0, 0}, 1.0f},
+    {"plain circles across the corner", false, false, 560, 60, 45, 1.5f, {0, 0}, 1.0f},
+    {"sprites inside the target", true, false, 320, 450, 20, 1.0f, {0, 0}, 1.0f},
+    {"sprites from beyond the bottom edge", true, false, 200, 620, 10, 1.4f, {0, 0}, 1.0f},
+    {"sprites beyond the target brought in by a camera", true, false, 900, 300, 330, 1.0f, {820, 150}, 1.5f},
+    {"plain circles beyond the target brought in by a camera", false, false, -300, 700, 60, 1.0f, {-100, 600}, 0.75f},
+    {"a foreign disc callback", false, true, 320, 450, 20, 1.0f, {0, 0}, 1.0f},
+};
+
+class ArmBatch : public ::testing::TestWithParam<BatchCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        t_segment = gfx_entry_texture(STACK_T_SEGMENT);
+        t_border = gfx_entry_texture(STACK_T_BORDER);
+        t_sucker = gfx_entry_texture(STACK_T_SUCKER);
+    }
+    static void TearDownTestSuite()
+    {
+        UnloadTexture(t_segment);
+        UnloadTexture(t_border);
+        UnloadTexture(t_sucker);
+        t_segment = t_border = t_sucker = Texture2D{};
+    }
+    void SetUp() override
+    {
+        target = LoadRenderTexture(W, H);
+        t = ARM_new_tentacle();
+        ASSERT_NE(t, nullptr);
+    }
+    void TearDown() override
+    {
+        ARM_free_tentacle(&t);
+        UnloadRenderTexture(target);
+    }
+    // The tentacle on a grey ground, drawn by `draw`, read back.
+    template <typename Draw>
+    Image picture(const BatchCase& c, Draw draw)
+    {
+        BeginTextureMode(target);
+        ClearBackground(Color{40, 40, 48, 255});
+        const bool camera = c.camera.x != 0.0f || c.camera.y != 0.0f;
+        if (camera) BeginMode2D(Camera2D{Vector2{W / 2.0f, H / 2.0f}, c.camera, 15.0f, c.camera_zoom});
+        draw();
+        if (camera) EndMode2D();
+        EndTextureMode();
+        return LoadImageFromTexture(target.texture);
+    }
+
+    RenderTexture2D target{};
+    ARM_tentacle* t = nullptr;
+};
+
+TEST_P(ArmBatch, SamePixelsAsOneDiscAtATime)
+{
+    const BatchCase& c = GetParam();
+    ASSERT_GT(t_segment.width, 0);
+    FR_seed_rand(97);
+    ARM_init_tentacle(t, c.x, c.y, c.angle);
+    t->length = 420.0f;
+    t->zoom = c.zoom;
+    t->border_color = Color{230, 30, 40, 255};
+    t->arm_color = Color{90, 200, 120, 255};
+    t->sucker_color_a = Color{20, 40, 220, 255};
+    t->sucker_color_b = Color{250, 240, 60, 255};
+    if (c.sprites) {
+        t->custom_arm_draw = draw_arm;
+        t->custom_border_draw = draw_border;
+        t->custom_sucker_draw = draw_sucker;
+        t->opacity = 0.8f;  // blended discs: every one of them counts
+    }
+    if (c.foreign_arm) t->custom_arm_draw = foreign_disc;
+    // A few frames on, so the wave has bent and curled the chain.
+    for (int f = 0; f < 7; ++f) ARM_wave_tentacle(t);
+    ARM_calc_tentacle(t);
+    ARM_calc_suckers(t);
+
+    foreign_calls = 0;
+    Image batched = picture(c, [&] { ARM_draw_tentacle(t); });
+    const int batched_calls = foreign_calls;
+    foreign_calls = 0;
+    Image reference = picture(c, [&] { draw_per_disc(t); });
+    if (c.foreign_arm) {
+        EXPECT_EQ(batched_calls, foreign_calls);
+    }
+
+    ASSERT_EQ(batched.width, reference.width);
+    ASSERT_EQ(batched.height, reference.height);
+    int differ = 0, first = -1;
+    const auto* a = static_cast<const unsigned char*>(batched.data);
+    const auto* b = static_cast<const unsigned char*>(reference.data);
+    for (int i = 0; i < W * H; ++i)
+        if (std::memcmp(a + 4 * i, b + 4 * i, 4) != 0) {
+            if (first < 0) first = i;
+            ++differ;
+        }
+    EXPECT_EQ(differ, 0) << c.name << ": first at (" << first % W << ", " << first / W << ")";
+    // The case draws something: a blank picture would match trivially.
+    int inked = 0;
+    for (int i = 0; i < W * H; ++i) inked += b[4 * i] != 40 || b[4 * i + 1] != 40 ? 1 : 0;
+    EXPECT_GT(inked, 2000) << c.name;
+    UnloadImage(batched);
+    UnloadImage(reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArmBatch, ::testing::ValuesIn(cases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
+
+}  // namespace
