@@ -95,9 +95,13 @@ const char* shader_glow =
     "uniform vec4 tint;\n"
     "uniform float str;\n"
     PR_SHADER_CROSS_BLUR
+    // Its texels' alpha scales the result's: where the texture is clear the
+    // glow adds nothing over the picture, so the blur is not sampled there.
     "void main() {\n"
+    "    vec4 texel = texture(texture0, fragTexCoord);\n"
+    "    if (texel.a == 0.0) discard;\n"
     "    vec4 blur = cross_blur(fragTexCoord, 1.0 / 512.0) * 1.50;\n"
-    "    finalColor = texture(texture0, fragTexCoord) * (blur * tint) * colDiffuse * fragColor;\n"
+    "    finalColor = texel * (blur * tint) * colDiffuse * fragColor;\n"
     "}\n";
 
 const char* shader_bloom =

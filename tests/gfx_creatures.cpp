@@ -483,6 +483,53 @@ protected:
     }
 };
 
+// The glow as first written: the blur sampled everywhere, clear texels too.
+const char* glow_everywhere =
+    "#version 330\n"
+    "in vec2 fragTexCoord;\n"
+    "in vec4 fragColor;\n"
+    "uniform sampler2D texture0;\n"
+    "uniform vec4 colDiffuse;\n"
+    "out vec4 finalColor;\n"
+    "uniform vec4 tint;\n"
+    "const float blur_w[9] = float[](0.05, 0.09, 0.12, 0.15, 0.16, 0.15, 0.12, 0.09, 0.05);\n"
+    "void main() {\n"
+    "    vec4 sum = vec4(0.0);\n"
+    "    for (int i = 0; i < 9; i++) {\n"
+    "        float o = float(i - 4) * (1.0 / 512.0);\n"
+    "        sum += texture(texture0, fragTexCoord + vec2(o, 0.0)) * blur_w[i];\n"
+    "        sum += texture(texture0, fragTexCoord + vec2(0.0, o)) * blur_w[i];\n"
+    "    }\n"
+    "    vec4 blur = sum * 1.50;\n"
+    "    finalColor = texture(texture0, fragTexCoord) * (blur * tint) * colDiffuse * fragColor;\n"
+    "}\n";
+
+TEST_F(Summoning, TheGlowLeftOutWhereItsTextureIsClearChangesNoPixel)
+{
+    Shader everywhere = LoadShaderFromMemory(nullptr, glow_everywhere);
+    ASSERT_TRUE(IsShaderValid(everywhere));
+    SetShaderValue(everywhere, GetShaderLocation(everywhere, "tint"), &glow_tint, SHADER_UNIFORM_VEC4);
+    SetShaderValue(glow, glow_tLoc, &glow_tint, SHADER_UNIFORM_VEC4);
+    RenderTexture2D rt = LoadRenderTexture(t_summon.width, t_summon.height);
+    auto through = [](Shader s) {
+        return [s] {
+            ClearBackground(SEA_BLUE);
+            BeginShaderMode(s);
+            DrawTexture(t_summon, 0, 0, Color{200, 120, 40, 96});
+            EndShaderMode();
+        };
+    };
+    Image want = draw_alone(rt, through(everywhere));
+    Image got = draw_alone(rt, through(glow));
+    EXPECT_EQ(differing(want, got), 0);
+    const Rectangle all{0, 0, static_cast<float>(want.width), static_cast<float>(want.height)};
+    EXPECT_GT(gfx_count(want, all, [](Color c) { return !same(c, SEA_BLUE, 3); }), 500) << "runes glow";
+    UnloadImage(want);
+    UnloadImage(got);
+    UnloadRenderTexture(rt);
+    UnloadShader(everywhere);
+}
+
 TEST_F(Summoning, SkyFogBandAndFloorLieWhereTheyBelong)
 {
     Image img = gfx_compose_frame("summoning");
