@@ -95,9 +95,13 @@ const char* shader_glow =
     "uniform vec4 tint;\n"
     "uniform float str;\n"
     PR_SHADER_CROSS_BLUR
+    // Its texels' alpha scales the result's: where the texture is clear the
+    // glow adds nothing over the picture, so the blur is not sampled there.
     "void main() {\n"
+    "    vec4 texel = texture(texture0, fragTexCoord);\n"
+    "    if (texel.a == 0.0) discard;\n"
     "    vec4 blur = cross_blur(fragTexCoord, 1.0 / 512.0) * 1.50;\n"
-    "    finalColor = texture(texture0, fragTexCoord) * (blur * tint) * colDiffuse * fragColor;\n"
+    "    finalColor = texel * (blur * tint) * colDiffuse * fragColor;\n"
     "}\n";
 
 const char* shader_bloom =
@@ -193,12 +197,30 @@ const char* shader_bubbles =
     "    vec2 n = floor(x);\n"
     "    vec2 f = fract(x);\n"
     "    vec4 m = vec4(0.0, 0.0, 0.0, 1.0);\n"
+    // A cell changes m only while its d < m.w + k, with k = (0.1 sin(o.x) +
+    // 0.1)^1.1 below 0.0993 and m.w never above 1: past that the smoothstep is
+    // exactly 0 and the mixes leave m as it was. The cell's offset o lies in
+    // 0.075..0.225 on each axis, so `near` is never more than its true
+    // distance, and the distance factor is at least 0.5^3: cells whose `near`
+    // is 8.8 or more (d >= 1.1) are left out of the loop, and the rest are
+    // skipped as soon as their factor shows they cannot reach m.w + 0.1.
+    // The cells that remain are visited in the same order as the full 17 x 17
+    // sweep, so the picture is the same.
+    "    const float REACH = 8.8;\n"
     "    for (int j = -8; j <= 8; j++) {\n"
-    "        for (int i = -8; i <= 8; i++) {\n"
+    "        float near_y = max(abs(float(j) - f.y + 0.15) - 0.0751, 0.0);\n"
+    "        if (near_y >= REACH) continue;\n"
+    "        float span = sqrt(REACH * REACH - near_y * near_y);\n"
+    "        int i0 = max(-8, int(floor(f.x - 0.2251 - span)));\n"
+    "        int i1 = min(8, int(ceil(f.x - 0.0749 + span)));\n"
+    "        for (int i = i0; i <= i1; i++) {\n"
     "            vec2 g = vec2(float(i), float(j));\n"
     "            vec2 o1 = fract(sin(vec2(dot(n + g, vec2(17.1, 11.7)), dot(n + g, vec2(26.5, 83.3)))) * 4378.1);\n"
+    "            float s = pow(sin(seconds + 1000.0 * o1.x) + 1.5, 3.0);\n"
+    "            vec2 near = max(abs(g - f + 0.15) - 0.0751, 0.0);\n"
+    "            if (length(near) * s >= m.w + 0.1) continue;\n"
     "            vec2 o = 0.15 + 0.075 * sin(2.0 * seconds + 6.2831 * o1);\n"
-    "            float d = length(g - f + o) * pow(sin(seconds + 1000.0 * o1.x) + 1.5, 3.0);\n"
+    "            float d = length(g - f + o) * s;\n"
     "            vec3 colour = hsv(vec3(o.x, o.y, 0.75));\n"
     "            float h = smoothstep(0.0, 1.0, 0.5 + 0.5 * (m.w - d) / pow(0.1 * sin(o.x) + 0.1, 1.1));\n"
     "            m.w = mix(m.w, 0.15, h);\n"
