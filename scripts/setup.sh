@@ -24,7 +24,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     xvfb xauth libgl1-mesa-dri xdotool
     pulseaudio pulseaudio-utils
-    libespeak-ng-dev espeak-ng-data libmp3lame-dev
+    flite1-dev libmp3lame-dev
     fonts-dejavu-core
     fonts-league-spartan fonts-bebas-neue
 )

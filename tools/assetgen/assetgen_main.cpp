@@ -6,6 +6,7 @@
 //
 //   assetgen --data DIR --src DIR        build the archive, loose files and table
 //   assetgen --dump DIR [--only A,B,..]  write entries as separate files to look at
+//   assetgen --voicecheck DIR            the plain engine's dialog lines, for tools/voicecheck
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -420,7 +421,8 @@ int usage()
 {
     fprintf(stderr,
             "usage: assetgen --data DIR --src DIR\n"
-            "       assetgen --dump DIR [--only NAME_OR_INDEX,...]\n");
+            "       assetgen --dump DIR [--only NAME_OR_INDEX,...]\n"
+            "       assetgen --voicecheck DIR\n");
     return 2;
 }
 
@@ -429,6 +431,7 @@ int usage()
 int main(int argc, char** argv)
 {
     if (argc > 1 && !strcmp(argv[1], "--speak")) return speak_main(argc, argv);
+    if (argc > 1 && !strcmp(argv[1], "--voicecheck")) return voicecheck_main(argc, argv);
     SetTraceLogLevel(LOG_WARNING);
     const char* data_dir = nullptr;
     const char* src_dir = nullptr;

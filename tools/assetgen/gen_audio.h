@@ -39,9 +39,14 @@ const DialogSpec* dialog_table(int* count);
 Mono speak_dialog(const DialogSpec& line);
 // A line in the television's voice (also used under the introduction's stingers).
 Mono speak_line(const char* text, int voice, double max_seconds);
-// "assetgen --speak RATE PITCH RANGE VOICE TEXT": speaks one phrase with a
-// fresh engine and writes its sample rate (int) and 16-bit samples to stdout.
+// "assetgen --speak VOICE STRETCH F0_MEAN F0_RANGE TEXT": speaks one phrase
+// with a fresh engine and writes its sample rate (int) and 16-bit samples to
+// stdout.
 int speak_main(int argc, char** argv);
+// "assetgen --voicecheck DIR": for tools/voicecheck, writes each dialog line's
+// words as the plain engine voice speaks them (DIR/NAME.plain.wav, no pauses,
+// no processing) and DIR/lines.tsv (entry, character, engine voice, stage, words).
+int voicecheck_main(int argc, char** argv);
 
 // --- effects (gen_audio_effects.cpp) --------------------------------------------------------
 Mono make_effect(const std::string& name);  // empty for no such effect

@@ -1,13 +1,15 @@
-// The voices: the possessed television and the quiz host, spoken by
-// libespeak-ng into a buffer and then processed. The television comes through
-// a haunted set: an octave-down shadow under the voice, ring modulation, a
-// small speaker's band, hum and crackle, and a slap of echo in a small room.
-// The host is bright and cheesy, straight out of a studio.
+// The voices: the possessed television and the quiz host, spoken by flite
+// (its built-in voices, linked) into a buffer and then processed. The
+// television is a deep man's voice through a haunted set: a little lower on
+// tape, a faint octave-down growl under it, a touch of drive and mains buzz,
+// a small speaker's band, a short slap and a small room. Every effect stays
+// light enough that the consonants come through. The host is a bright,
+// quick studio voice.
 //
 // A line may hold pauses written " | 1.5 | " (seconds), to land its phrases
 // near the captions they go with. Each line must end before its stage's next
 // dialog cue: when it comes out too long it is spoken faster until it fits.
-#include <espeak-ng/speak_lib.h>
+#include <flite/flite.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,6 +24,11 @@
 #include <sstream>
 
 #include "gen_audio.h"
+
+extern "C" {
+cst_voice* register_cmu_us_rms(const char* voxdir);
+cst_voice* register_cmu_us_slt(const char* voxdir);
+}
 
 namespace {
 
@@ -78,19 +85,12 @@ const DialogSpec k_dialog[] = {
 };
 
 // --- speech engine ------------------------------------------------------------------------------
-// The engine keeps state from one phrase to the next (the same words come out
-// differently after other words), so every phrase is spoken by a fresh copy
-// of this program ("assetgen --speak"), whose output goes through a pipe. A
+// The engine draws its excitation noise from rand(), so the same words come
+// out differently after other words, or while another thread draws random
+// numbers. Every phrase is therefore spoken by a fresh copy of this program
+// ("assetgen --speak"), seeded alike, whose output comes through a pipe. A
 // phrase then sounds the same whatever was made before it, and an entry made
 // alone equals the one in the archive.
-std::vector<short>* g_pcm = nullptr;
-
-int on_synth(short* wav, int samples, espeak_EVENT*)
-{
-    if (wav && samples > 0 && g_pcm) g_pcm->insert(g_pcm->end(), wav, wav + samples);
-    return 0;
-}
-
 bool write_all(int fd, const void* data, size_t size)
 {
     const char* p = static_cast<const char*>(data);
@@ -103,14 +103,25 @@ bool write_all(int fd, const void* data, size_t size)
     return true;
 }
 
-// Runs "assetgen --speak RATE PITCH RANGE VOICE TEXT"; returns the engine's
-// sample rate (0 on failure) and its samples.
-int speak_in_child(const std::string& text, const char* language, int rate, int pitch, int range, std::vector<short>* pcm)
+// How one engine voice is asked to speak.
+struct EngineVoice {
+    const char* name;  // "rms" or "slt"
+    double stretch;    // phone durations: above 1 slower (0: the voice's own)
+    double f0_mean;    // Hz (0: the voice's own)
+    double f0_range;   // Hz, the standard deviation of the pitch (0: the voice's own)
+};
+
+// Runs "assetgen --speak VOICE STRETCH F0_MEAN F0_RANGE TEXT"; returns the
+// engine's sample rate (0 on failure) and its samples.
+int speak_in_child(const std::string& text, const EngineVoice& v, std::vector<short>* pcm)
 {
     int fds[2];
     if (pipe(fds) != 0) return 0;
-    const std::string r = std::to_string(rate), p = std::to_string(pitch), g = std::to_string(range);
-    const char* argv[] = {"assetgen", "--speak", r.c_str(), p.c_str(), g.c_str(), language, text.c_str(), nullptr};
+    char st[32] = "-", fm[32] = "-", fr[32] = "-";
+    if (v.stretch > 0) snprintf(st, sizeof st, "%.4f", v.stretch);
+    if (v.f0_mean > 0) snprintf(fm, sizeof fm, "%.2f", v.f0_mean);
+    if (v.f0_range > 0) snprintf(fr, sizeof fr, "%.2f", v.f0_range);
+    const char* argv[] = {"assetgen", "--speak", v.name, st, fm, fr, text.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
@@ -137,49 +148,50 @@ int speak_in_child(const std::string& text, const char* language, int rate, int 
 
 int speak_main(int argc, char** argv)
 {
-    // argv: assetgen --speak RATE PITCH RANGE VOICE TEXT
+    // argv: assetgen --speak VOICE STRETCH F0_MEAN F0_RANGE TEXT
     if (argc != 7) return 2;
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
-    if (rate <= 0) return 1;
-    std::vector<short> pcm;
-    g_pcm = &pcm;
-    espeak_SetSynthCallback(on_synth);
-    espeak_SetVoiceByName(argv[5]);
-    espeak_SetParameter(espeakRATE, std::clamp(std::atoi(argv[2]), espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
-    espeak_SetParameter(espeakPITCH, std::atoi(argv[3]), 0);
-    espeak_SetParameter(espeakRANGE, std::atoi(argv[4]), 0);
-    espeak_SetParameter(espeakVOLUME, 100, 0);
-    espeak_SetParameter(espeakWORDGAP, 0, 0);
-    const std::string text = argv[6];
-    espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
-    espeak_Synchronize();
-    espeak_Terminate();
-    g_pcm = nullptr;
-    if (!write_all(STDOUT_FILENO, &rate, sizeof rate)) return 1;
-    return write_all(STDOUT_FILENO, pcm.data(), pcm.size() * sizeof(short)) ? 0 : 1;
+    srand(1);
+    flite_init();
+    cst_voice* voice = nullptr;
+    if (!std::strcmp(argv[2], "rms")) voice = register_cmu_us_rms(nullptr);
+    else if (!std::strcmp(argv[2], "slt")) voice = register_cmu_us_slt(nullptr);
+    if (!voice) return 1;
+    // "-" leaves the voice's own setting.
+    const char* features[3] = {"duration_stretch", "int_f0_target_mean", "int_f0_target_stddev"};
+    for (int k = 0; k < 3; ++k)
+        if (std::strcmp(argv[3 + k], "-")) feat_set_float(voice->features, features[k], static_cast<float>(std::atof(argv[3 + k])));
+    cst_wave* w = flite_text_to_wave(argv[6], voice);
+    if (!w) return 1;
+    const int rate = w->sample_rate;
+    const bool ok = write_all(STDOUT_FILENO, &rate, sizeof rate) &&
+                    write_all(STDOUT_FILENO, w->samples, static_cast<size_t>(w->num_samples) * sizeof(short));
+    delete_wave(w);
+    return ok ? 0 : 1;
 }
 
 namespace {
 
 struct VoiceSet {
-    const char* language;
-    int pitch, range, wpm;
+    EngineVoice engine;
     double tape;  // playback speed of the engine's output: below 1 lowers pitch and formants
 };
 
 const VoiceSet k_voices[2] = {
-    {"en-us", 30, 38, 150, 0.8},   // the television: a slowed, deep, flat voice
-    {"en-us", 68, 95, 175, 1.0},   // the host: high, swooping, quick
+    {{"rms", 1.0, 88.0, 12.0}, 0.94},   // the television: deep, slow-ish, a little flat
+    {{"slt", 0.92, 205.0, 38.0}, 1.0},  // the host: bright, swooping, quick
 };
 
-// One phrase, spoken at `wpm`, at 44.1 kHz.
-Mono speak_phrase(const std::string& text, const VoiceSet& v, int wpm)
+// One phrase, its durations stretched by `stretch`, at 44.1 kHz.
+Mono speak_phrase(const std::string& text, const VoiceSet& v, double stretch)
 {
     static bool warned = false;
     std::vector<short> pcm;
-    // Spoken faster by as much as the tape slows it, so `wpm` is what is heard.
-    const int engine_rate =
-        speak_in_child(text, v.language, static_cast<int>(std::lround(wpm / v.tape)), v.pitch, v.range, &pcm);
+    EngineVoice e = v.engine;
+    // Spoken faster by as much as the tape slows it, so `stretch` is what is heard.
+    e.stretch = stretch * v.tape;
+    e.f0_mean /= v.tape;
+    e.f0_range /= v.tape;
+    const int engine_rate = speak_in_child(text, e, &pcm);
     if (engine_rate <= 0) {
         if (!warned) fprintf(stderr, "assetgen: the speech engine did not start; dialog will be silent\n");
         warned = true;
@@ -225,7 +237,7 @@ Mono speak_pieces(const std::vector<Piece>& pieces, const VoiceSet& v, double ra
             out.insert(out.end(), static_cast<size_t>(p.pause * SR), 0.0f);
             continue;
         }
-        const Mono m = speak_phrase(p.text, v, static_cast<int>(std::lround(v.wpm * rate)));
+        const Mono m = speak_phrase(p.text, v, v.engine.stretch / rate);
         out.insert(out.end(), m.begin(), m.end());
     }
     return out;
@@ -261,74 +273,77 @@ Mono pitch_shift(const Mono& in, double ratio)
     return out;
 }
 
+// The television. What smears consonants is kept small: the growl is quiet and
+// dark, the buzz is shallow, the band is wide, the slap and the room are short
+// and well under the voice.
 Mono haunted_set(const Mono& dry, uint32_t seed)
 {
-    const size_t tail = static_cast<size_t>(0.45 * SR);
+    const size_t tail = static_cast<size_t>(0.3 * SR);
     Mono x(dry.size() + tail, 0.0f);
     std::copy(dry.begin(), dry.end(), x.begin());
-    const Mono down = pitch_shift(x, 0.5);
+    Mono down = pitch_shift(x, 0.5);
+    Biquad down_lp;
+    down_lp.lowpass(700.0, 0.7);
+    for (float& v : down) v = static_cast<float>(down_lp.run(v));
     Noise nz(seed);
     Mono y(x.size());
-    Biquad hp, lp, box, lp2;
-    hp.highpass(120.0, 0.7);
-    lp.lowpass(4500.0, 0.8);
-    lp2.lowpass(5500.0, 0.7);
-    box.peak(1400.0, 1.2, 4.0);
+    Biquad hp, box, pres, lp;
+    hp.highpass(110.0, 0.7);
+    box.peak(1200.0, 1.0, 2.5);
+    pres.peak(3200.0, 1.2, 3.0);
+    lp.lowpass(7000.0, 0.7);
     double crackle = 0;
     for (size_t i = 0; i < x.size(); ++i) {
         const double t = static_cast<double>(i) / SR;
-        // The voice with its octave-down shadow, ring-modulated against a slow growl.
-        double v = 0.9 * x[i] + 0.4 * down[i];
-        const double ring = std::sin(TAU * 41.0 * t) * (0.8 + 0.2 * std::sin(TAU * 0.7 * t));
-        v = 0.85 * v + 0.35 * v * ring;
-        v = std::tanh(v * 1.6) / 1.6 * 1.3;
-        v = lp2.run(lp.run(box.run(hp.run(v))));
+        // The voice over its octave-down growl, with a shallow mains buzz on it.
+        double v = x[i] + 0.3 * down[i];
+        v *= 1.0 + 0.12 * std::sin(TAU * 50.0 * t);
+        v = std::tanh(v * 1.8) / 1.8 * 1.2;
+        v = lp.run(pres.run(box.run(hp.run(v))));
         // The set: mains hum and static crackle under the voice.
-        const double hum = 0.004 * (std::sin(TAU * 50 * t) + 0.5 * std::sin(TAU * 150 * t) + 0.3 * std::sin(TAU * 250 * t));
-        if (nz.next() > 0.9985f) crackle = 0.05 * nz.next();
-        crackle *= 0.992;
-        v += hum + crackle + 0.003 * nz.next();
+        const double hum = 0.0025 * (std::sin(TAU * 50 * t) + 0.5 * std::sin(TAU * 150 * t) + 0.3 * std::sin(TAU * 250 * t));
+        if (nz.next() > 0.9985f) crackle = 0.03 * nz.next();
+        crackle *= 0.99;
+        v += hum + crackle + 0.002 * nz.next();
         y[i] = static_cast<float>(v);
     }
-    // Slap echo and a small, dark room.
-    Stereo st = mono_to_stereo(y);
+    // A short slap and a small, dry room.
     Delay echo;
-    echo.init(0.11, 0.28, 2500.0, false);
+    echo.init(0.09, 0.15, 3500.0, false);
     Reverb room;
-    room.init(0.45, 0.6, 0.008, 3500.0);
-    for (size_t i = 0; i < st.size(); ++i) {
+    room.init(0.3, 0.5, 0.006, 5000.0);
+    for (size_t i = 0; i < y.size(); ++i) {
         float el, er, rl, rr;
         echo.process(y[i], y[i], el, er);
         room.process(y[i], y[i], rl, rr);
-        y[i] = y[i] + 0.35f * el + 0.9f * rl;
+        y[i] = y[i] + 0.15f * el + 0.25f * rl;
     }
     return y;
 }
 
 Mono studio_host(const Mono& dry)
 {
-    const size_t tail = static_cast<size_t>(0.35 * SR);
+    const size_t tail = static_cast<size_t>(0.3 * SR);
     Mono x(dry.size() + tail, 0.0f);
     std::copy(dry.begin(), dry.end(), x.begin());
     // A touch of doubling for shine, then a bright studio band.
     const Mono dbl = pitch_shift(x, 1.012);
-    Biquad hp, pres, air, lp;
-    hp.highpass(160.0, 0.7);
-    pres.peak(3000.0, 1.0, 5.0);
-    air.high_shelf(6000.0, 3.0);
-    lp.lowpass(9000.0, 0.7);
+    Biquad hp, pres, air;
+    hp.highpass(150.0, 0.7);
+    pres.peak(3000.0, 1.0, 3.0);
+    air.high_shelf(5000.0, 3.0);
     Mono y(x.size());
     for (size_t i = 0; i < x.size(); ++i) {
-        double v = 0.85 * x[i] + 0.3 * dbl[i];
-        v = std::tanh(v * 1.5) / 1.5 * 1.3;
-        y[i] = static_cast<float>(lp.run(air.run(pres.run(hp.run(v)))));
+        double v = 0.9 * x[i] + 0.15 * dbl[i];
+        v = std::tanh(v * 1.4) / 1.4 * 1.2;
+        y[i] = static_cast<float>(air.run(pres.run(hp.run(v))));
     }
     Reverb room;
-    room.init(0.55, 0.3, 0.012, 8000.0);
+    room.init(0.4, 0.3, 0.01, 8000.0);
     for (size_t i = 0; i < y.size(); ++i) {
         float rl, rr;
         room.process(y[i], y[i], rl, rr);
-        y[i] = y[i] + 0.6f * rl;
+        y[i] = y[i] + 0.2f * rl;
     }
     return y;
 }
@@ -373,7 +388,7 @@ Mono speak_line(const char* text, int voice, double max_seconds)
 {
     const VoiceSet& v = k_voices[voice ? 1 : 0];
     const std::vector<Piece> pieces = parse_line(text);
-    const double tail = voice ? 0.35 : 0.45;
+    const double tail = 0.3;
     double rate = 1.0;
     Mono dry;
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -395,4 +410,45 @@ Mono speak_line(const char* text, int voice, double max_seconds)
 Mono speak_dialog(const DialogSpec& line)
 {
     return speak_line(line.line, line.voice, line.max_seconds);
+}
+
+int voicecheck_main(int argc, char** argv)
+{
+    // argv: assetgen --voicecheck DIR
+    if (argc != 3) return 2;
+    const std::string dir = argv[2];
+    FILE* list = fopen((dir + "/lines.tsv").c_str(), "w");
+    if (!list) {
+        fprintf(stderr, "assetgen: cannot write %s/lines.tsv\n", dir.c_str());
+        return 1;
+    }
+    static const char* characters[2] = {"television", "host"};
+    for (const DialogSpec& d : k_dialog) {
+        std::string words;
+        for (const Piece& p : parse_line(d.line))
+            if (!p.text.empty()) words += (words.empty() ? "" : " ") + p.text;
+        const VoiceSet& v = k_voices[d.voice ? 1 : 0];
+        std::vector<short> pcm;
+        const int rate = speak_in_child(words, EngineVoice{v.engine.name, 0, 0, 0}, &pcm);
+        if (rate <= 0) {
+            fprintf(stderr, "assetgen: the speech engine did not start\n");
+            fclose(list);
+            return 1;
+        }
+        std::vector<float> m(pcm.size());
+        for (size_t i = 0; i < pcm.size(); ++i) m[i] = pcm[i] / 32768.0f;
+        const std::string base = std::string(d.name).substr(0, std::strlen(d.name) - 4);
+        const Blob wav = wav_bytes(m, 1, rate);
+        FILE* out = fopen((dir + "/" + base + ".plain.wav").c_str(), "wb");
+        const bool ok = out && fwrite(wav.data(), 1, wav.size(), out) == wav.size();
+        if (out) fclose(out);
+        if (!ok) {
+            fprintf(stderr, "assetgen: cannot write %s/%s.plain.wav\n", dir.c_str(), base.c_str());
+            fclose(list);
+            return 1;
+        }
+        fprintf(list, "%s\t%s\t%s\t%d\t%s\n", d.name, characters[d.voice ? 1 : 0], v.engine.name, d.stage, words.c_str());
+    }
+    fclose(list);
+    return 0;
 }
