@@ -17,10 +17,6 @@ constexpr int ARM_STEPS = 256;
 ARM_tentacle arm_store[ARM_MAX_TENTACLES];
 bool arm_taken[ARM_MAX_TENTACLES];
 
-// Single-precision sine and cosine of an angle in degrees.
-float sin_deg(float degrees) { return sinf(degrees * (PI / 180.0f)); }
-float cos_deg(float degrees) { return cosf(degrees * (PI / 180.0f)); }
-
 int clamp_segments(int segments)
 {
     if (segments < 1) return 1;
@@ -380,9 +376,9 @@ void ARM_calc_tentacle(ARM_tentacle* t)
     double py = t->pos.y;
     // The base's share of the sideways wave, taken off every node so the base
     // stays put while the wave phase moves.
-    const double base_wave = static_cast<double>(t->whip) * sin_deg(t->angle_a);
-    const double ox = base_wave * sin_deg(t->arm_angle + 90.0f);
-    const double oy = base_wave * cos_deg(t->arm_angle + 90.0f);
+    const double base_wave = static_cast<double>(t->whip) * PR_sin_deg(t->angle_a);
+    const double ox = base_wave * PR_sin_deg(t->arm_angle + 90.0f);
+    const double oy = base_wave * PR_cos_deg(t->arm_angle + 90.0f);
     const double sideways = static_cast<double>(t->zoom) * t->whip;
 
     float acc = seg_factor;
@@ -390,17 +386,17 @@ void ARM_calc_tentacle(ARM_tentacle* t)
     // The heading only turns inside the curl range: its sines and cosines are
     // kept until it does.
     float trig_dir = dir;
-    float sd = sin_deg(dir), cd = cos_deg(dir), sd90 = sin_deg(dir + 90.0f), cd90 = cos_deg(dir + 90.0f);
+    float sd = PR_sin_deg(dir), cd = PR_cos_deg(dir), sd90 = PR_sin_deg(dir + 90.0f), cd90 = PR_cos_deg(dir + 90.0f);
     for (int k = 0; k < ARM_STEPS; ++k) {
         t->s_coords[k].w = -1.0f;
         if (dir != trig_dir) {
             trig_dir = dir;
-            sd = sin_deg(dir);
-            cd = cos_deg(dir);
-            sd90 = sin_deg(dir + 90.0f);
-            cd90 = cos_deg(dir + 90.0f);
+            sd = PR_sin_deg(dir);
+            cd = PR_cos_deg(dir);
+            sd90 = PR_sin_deg(dir + 90.0f);
+            cd90 = PR_cos_deg(dir + 90.0f);
         }
-        const double side = sin_deg(angle) * sideways;
+        const double side = PR_sin_deg(angle) * sideways;
         px += step * sd + side * sd90;
         py += -step * cd - side * cd90;
         if (acc >= seg_factor && count < t->segments) {
@@ -412,7 +408,7 @@ void ARM_calc_tentacle(ARM_tentacle* t)
         }
         const float percent = static_cast<float>(k) / (ARM_STEPS - 1) * 100.0f;
         if (t->whip_start <= percent && percent <= t->whip_end) {
-            angle += 1.0f + 3.0f * sin_deg(wave);
+            angle += 1.0f + 3.0f * PR_sin_deg(wave);
             wave += t->max_pop;
         }
         if (t->curl_start <= percent && percent <= t->curl_end) dir += t->curl;

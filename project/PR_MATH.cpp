@@ -40,6 +40,10 @@ int PR_plot_ellipse(float plots[][2], int capacity, int x, int y, float a, float
     return written;
 }
 
+float PR_sin_deg(float degrees) { return sinf(degrees * DEG2RAD); }
+
+float PR_cos_deg(float degrees) { return cosf(degrees * DEG2RAD); }
+
 float PR_degrees_to_radians(float degrees)
 {
     return degrees * DEG2RAD;

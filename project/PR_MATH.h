@@ -16,6 +16,9 @@ int PR_plot_ellipse(float plots[][2], int capacity, int x, int y, float a, float
                     int draw_steps, bool anchor);
 
 float PR_degrees_to_radians(float degrees);
+// Single-precision sine and cosine of an angle in degrees.
+float PR_sin_deg(float degrees);
+float PR_cos_deg(float degrees);
 float PR_radians_to_degrees(float radians);
 // Signed shortest turn from a to b: whole degrees in -180..179, or radians in -pi..pi.
 int PR_rotate_to_angle(int angle_a, int angle_b);

@@ -11,9 +11,6 @@ constexpr Color DEEP_BLUE{25, 25, 96, 255};
 float W() { return static_cast<float>(FR_flags.screen_w); }
 float H() { return static_cast<float>(FR_flags.screen_h); }
 
-float sin_deg(float a) { return std::sin(a * DEG2RAD); }
-float cos_deg(float a) { return std::cos(a * DEG2RAD); }
-
 // ---------------------------------------------------------------------------
 // The bubble walls
 
@@ -183,15 +180,15 @@ void PR_render_pop_up_tentacle()
     const float t54 = static_cast<float>(timer[54].acc);
 
     const float p = pop(540.0f, 630.0f, 1.0f);
-    const Vector2 ring{525.0f, 310.0f + 15.0f * sin_deg(t54 + 82.0f)};
+    const Vector2 ring{525.0f, 310.0f + 15.0f * PR_sin_deg(t54 + 82.0f)};
     DrawRing(ring, 20.0f * p, 120.0f * p, 0.0f, 360.0f, 32, BLACK);
     DrawRing(ring, 98.0f * p, 108.0f * p, 0.0f, 360.0f, 32, WHITE);
 
-    FR_rotate_blit(t_pop, 302.0f, 350.0f + 15.0f * sin_deg(t54), pop(520.0f, 610.0f, 1.5f), 5.0f * sin_deg(t53), WHITE);
-    FR_rotate_blit(t_up, 525.0f, 310.0f + 15.0f * sin_deg(t54 + 82.0f), pop(570.0f, 660.0f, 1.5f),
-                   5.0f * sin_deg(t53 + 64.0f), WHITE);
-    FR_rotate_blit(t_tentacle, 878.0f, 350.0f + 15.0f * sin_deg(t54 + 144.0f), pop(620.0f, 710.0f, 1.5f),
-                   5.0f * sin_deg(t53 + 162.0f), WHITE);
+    FR_rotate_blit(t_pop, 302.0f, 350.0f + 15.0f * PR_sin_deg(t54), pop(520.0f, 610.0f, 1.5f), 5.0f * PR_sin_deg(t53), WHITE);
+    FR_rotate_blit(t_up, 525.0f, 310.0f + 15.0f * PR_sin_deg(t54 + 82.0f), pop(570.0f, 660.0f, 1.5f),
+                   5.0f * PR_sin_deg(t53 + 64.0f), WHITE);
+    FR_rotate_blit(t_tentacle, 878.0f, 350.0f + 15.0f * PR_sin_deg(t54 + 144.0f), pop(620.0f, 710.0f, 1.5f),
+                   5.0f * PR_sin_deg(t53 + 162.0f), WHITE);
 
     draw_channel_mark();
     if (timer[56].en) draw_bubble_walls();
@@ -236,9 +233,9 @@ void PR_draw_event_horizon()
     const PR_demo_struct& d = demo_vars;
     float a = d.dagon_horizon;
     for (int i = 0; i < RAYS; ++i) {
-        const Vector2 at{W() / 2.0f + (W() / RAY_SPREAD) * sin_deg(a), 40.0f * cos_deg(8.0f * a) - 50.0f};
-        DrawTextureEx(t_ray, at, 0.0f, 0.75f + 0.5f * cos_deg(3.5f * a), Fade(BLACK, 0.51f + 0.24f * cos_deg(2.85f * a)));
-        a += 10.0f + 5.0f * cos_deg(a);
+        const Vector2 at{W() / 2.0f + (W() / RAY_SPREAD) * PR_sin_deg(a), 40.0f * PR_cos_deg(8.0f * a) - 50.0f};
+        DrawTextureEx(t_ray, at, 0.0f, 0.75f + 0.5f * PR_cos_deg(3.5f * a), Fade(BLACK, 0.51f + 0.24f * PR_cos_deg(2.85f * a)));
+        a += 10.0f + 5.0f * PR_cos_deg(a);
     }
 
     // One squid, drawn once into its own target and placed many times.
@@ -291,8 +288,8 @@ void PR_render_summoning()
     SetShaderValue(lighting, lighting_vLoc, &camera.position, SHADER_UNIFORM_VEC3);
 
     for (int k = 0; k < PR_MAX_LIGHTS; ++k) {
-        lights[k].position.x = CIRCLE_X + 8.0f * sin_deg(d.dagon_angle + 20.0f * k);
-        lights[k].position.z = CIRCLE_Z - 8.0f * cos_deg(d.dagon_angle + 20.0f * k);
+        lights[k].position.x = CIRCLE_X + 8.0f * PR_sin_deg(d.dagon_angle + 20.0f * k);
+        lights[k].position.z = CIRCLE_Z - 8.0f * PR_cos_deg(d.dagon_angle + 20.0f * k);
     }
     for (int k = 0; k < lightsCount && k < PR_LIGHT_TABLE; ++k) UpdateLightValues(lighting, lights[k]);
 
@@ -314,7 +311,7 @@ void PR_render_summoning()
         };
         static constexpr glow_ring rings[3] = {{0.25f, 0.0f, 0.0f, 32}, {0.35f, 5.0f, 5.0f, 64}, {0.45f, 10.0f, 10.0f, 96}};
         for (const glow_ring& r : rings) {
-            const float s = 1.0f + 0.1f * sin_deg(t16 + r.phase);
+            const float s = 1.0f + 0.1f * PR_sin_deg(t16 + r.phase);
             DrawModelEx(models[2], Vector3{CIRCLE_X, r.y, CIRCLE_Z}, Vector3{0.0f, -1.0f, 0.0f},
                         r.turn + d.dagon_angle / 10.0f, Vector3{s, 1.0f, s},
                         Color{tint.r, tint.g, tint.b, r.alpha});
