@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "PROJECT.h"
@@ -71,21 +72,46 @@ void boot_static()
     timer[35].acc = 500;
 }
 
+// A moment on two clocks: the wall clock, and the processor time of the
+// whole process, which counts the software rasterizer's worker threads and
+// not the time other programs take on a shared machine.
+struct Moment {
+    std::chrono::steady_clock::time_point wall;
+    double cpu_ms;
+};
+
+Moment now()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return Moment{std::chrono::steady_clock::now(), ts.tv_sec * 1e3 + ts.tv_nsec / 1e6};
+}
+
+// What a span cost on both clocks, in milliseconds.
+struct Cost {
+    double wall_ms, cpu_ms;
+};
+
+Cost between(const Moment& a, const Moment& b)
+{
+    return Cost{std::chrono::duration<double, std::milli>(b.wall - a.wall).count(), b.cpu_ms - a.cpu_ms};
+}
+
 // One frame of a case, from a quiet state, timed to the GPU's finish.
-double time_case_frame(const BenchCase& c)
+Cost time_case_frame(const BenchCase& c)
 {
     quiet();
     c.set_up();
-    const auto t0 = std::chrono::steady_clock::now();
+    const Moment t0 = now();
     if (c.boot_screen)
         PR_compose_boot_screen();
     else
         PR_compose_frame();
     rlDrawRenderBatchActive();
     glFinish();
-    const auto t1 = std::chrono::steady_clock::now();
+    const Moment t1 = now();
     FR_end_frame();
-    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    return between(t0, t1);
 }
 
 double percentile(std::vector<double> v, double p)
@@ -93,6 +119,45 @@ double percentile(std::vector<double> v, double p)
     std::sort(v.begin(), v.end());
     const size_t i = static_cast<size_t>(std::ceil(p * v.size()));
     return v[std::min(v.size() - 1, i == 0 ? 0 : i - 1)];
+}
+
+// The costs of a run of frames, on each clock.
+struct Costs {
+    std::vector<double> wall, cpu;
+    void add(const Cost& c)
+    {
+        wall.push_back(c.wall_ms);
+        cpu.push_back(c.cpu_ms);
+    }
+};
+
+// The medians a table's ratios are taken against.
+struct Baseline {
+    double wall_ms, cpu_ms;
+};
+
+Baseline baseline_of(const Costs& c)
+{
+    return Baseline{percentile(c.wall, 0.5), percentile(c.cpu, 0.5)};
+}
+
+void print_header()
+{
+    printf("(drawing until the GPU is done; the buffer swap is not counted; cpu is the\n"
+           " process's processor time, steadier than the wall clock on a busy machine)\n");
+    printf("%-28s %10s %10s %8s %10s %8s\n", "case", "median ms", "p95 ms", "ratio", "cpu ms", "ratio");
+}
+
+void print_row(const char* name, const Costs& c, const Baseline& base)
+{
+    if (c.wall.empty()) {
+        printf("%-28s %10s %10s %8s %10s %8s\n", name, "-", "-", "-", "-", "-");
+        return;
+    }
+    const double wall = percentile(c.wall, 0.5), cpu = percentile(c.cpu, 0.5);
+    printf("%-28s %10.2f %10.2f %7.2fx %10.2f %7.2fx\n", name, wall, percentile(c.wall, 0.95),
+           base.wall_ms > 0.0 ? wall / base.wall_ms : 0.0, cpu, base.cpu_ms > 0.0 ? cpu / base.cpu_ms : 0.0);
+    fflush(stdout);
 }
 }  // namespace
 
@@ -111,21 +176,19 @@ int PR_run_bench()
 
     printf("Frame cost at %dx%d, %d frames per case after %d warm-up frames\n", FR_flags.OS_w, FR_flags.OS_h,
            MEASURED_FRAMES, WARM_UP_FRAMES);
-    printf("(drawing until the GPU is done; the buffer swap is not counted)\n");
-    printf("%-28s %10s %10s %8s\n", "case", "median ms", "p95 ms", "ratio");
+    print_header();
 
-    double baseline = 0.0;
+    bool first = true;
+    Baseline baseline{};
     for (const BenchCase& c : cases) {
-        std::vector<double> ms;
+        Costs costs;
         for (int f = 0; f < WARM_UP_FRAMES + MEASURED_FRAMES; ++f) {
-            const double frame_ms = time_case_frame(c);
-            if (f >= WARM_UP_FRAMES) ms.push_back(frame_ms);
+            const Cost frame = time_case_frame(c);
+            if (f >= WARM_UP_FRAMES) costs.add(frame);
         }
-        const double median = percentile(ms, 0.5);
-        const double p95 = percentile(ms, 0.95);
-        if (baseline == 0.0) baseline = median;
-        printf("%-28s %10.2f %10.2f %7.2fx\n", c.name, median, p95, baseline > 0.0 ? median / baseline : 0.0);
-        fflush(stdout);
+        if (first) baseline = baseline_of(costs);
+        first = false;
+        print_row(c.name, costs, baseline);
     }
     quiet();
     return 0;
@@ -134,21 +197,21 @@ int PR_run_bench()
 int PR_run_stage_bench(int stage)
 {
     // The empty CRT frame first, the baseline every channel is compared with.
-    std::vector<double> empty;
+    Costs empty;
     for (int f = 0; f < WARM_UP_FRAMES + MEASURED_FRAMES; ++f) {
-        const double ms = time_case_frame(BenchCase{"empty frame, CRT", with_crt, false});
-        if (f >= WARM_UP_FRAMES) empty.push_back(ms);
+        const Cost frame = time_case_frame(BenchCase{"empty frame, CRT", with_crt, false});
+        if (f >= WARM_UP_FRAMES) empty.add(frame);
     }
-    const double baseline = percentile(empty, 0.5);
+    const Baseline baseline = baseline_of(empty);
 
     // Then the stage from its entry, as the show plays it: every frame is one
     // 60th of a second of show time, its logic ticks and its drawing timed
     // apart (the buffer swap is not counted).
     quiet();
     PR_jump_to_stage(stage);
-    std::vector<double> logic, drawing, total;
+    Costs logic, drawing, total;
     for (int f = 0; f < STAGE_WARM_UP_FRAMES + STAGE_FRAMES && PR_flags.demo_stage == stage; ++f) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const Moment t0 = now();
         FR_flags.global_speed = 1.0f;
         FR_map_vpads();
         FR_update_timers();
@@ -156,40 +219,31 @@ int PR_run_stage_bench(int stage)
         PR_sync_audio_tap();
         PR_check_delta_updates_by(1.0f / 60.0f);
         FR_take_snapshot();
-        const auto t1 = std::chrono::steady_clock::now();
+        const Moment t1 = now();
         PR_compose_frame();
         rlDrawRenderBatchActive();
         glFinish();
-        const auto t2 = std::chrono::steady_clock::now();
+        const Moment t2 = now();
         FR_end_frame();
         if (f < STAGE_WARM_UP_FRAMES) continue;
-        logic.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        drawing.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-        total.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+        logic.add(between(t0, t1));
+        drawing.add(between(t1, t2));
+        total.add(between(t0, t2));
     }
 
     printf("Stage %d at %dx%d: %zu frames from its entry (after %d warm-up frames)\n", stage, FR_flags.OS_w,
-           FR_flags.OS_h, total.size(), STAGE_WARM_UP_FRAMES);
-    printf("(drawing until the GPU is done; the buffer swap is not counted)\n");
-    printf("%-28s %10s %10s %8s\n", "case", "median ms", "p95 ms", "ratio");
-    const auto row = [&](const char* name, const std::vector<double>& ms) {
-        if (ms.empty()) {
-            printf("%-28s %10s %10s %8s\n", name, "-", "-", "-");
-            return;
-        }
-        const double median = percentile(ms, 0.5);
-        printf("%-28s %10.2f %10.2f %7.2fx\n", name, median, percentile(ms, 0.95),
-               baseline > 0.0 ? median / baseline : 0.0);
-    };
-    row("empty frame, CRT", empty);
+           FR_flags.OS_h, total.wall.size(), STAGE_WARM_UP_FRAMES);
+    print_header();
+    print_row("empty frame, CRT", empty, baseline);
     char name[40];
     snprintf(name, sizeof name, "stage %d, logic", stage);
-    row(name, logic);
+    print_row(name, logic, baseline);
     snprintf(name, sizeof name, "stage %d, drawing", stage);
-    row(name, drawing);
+    print_row(name, drawing, baseline);
     snprintf(name, sizeof name, "stage %d, whole frame", stage);
-    row(name, total);
-    if (PR_flags.demo_stage != stage) printf("(the stage ended after %zu frames)\n", total.size() + STAGE_WARM_UP_FRAMES);
+    print_row(name, total, baseline);
+    if (PR_flags.demo_stage != stage)
+        printf("(the stage ended after %zu frames)\n", total.wall.size() + STAGE_WARM_UP_FRAMES);
     fflush(stdout);
     return 0;
 }
