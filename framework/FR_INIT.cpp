@@ -315,7 +315,7 @@ bool FR_should_close()
 {
     const long counted = FR_options.video_path.empty() ? frames_presented : FR_video_frames();
     if (FR_options.frame_limit >= 0 && counted >= FR_options.frame_limit) return true;
-    if (FR_video_interrupted()) return true;
+    if (FR_video_interrupted() || FR_video_failed()) return true;
     if (FR_replay_used_up()) return true;
     return WindowShouldClose();
 }

@@ -49,6 +49,6 @@ long FR_frame_index();
 // on to the next frame's input.
 void FR_end_frame();
 // A close request, the --frames limit reached (with --video: that many frames
-// written), every frame of the replay being played presented, or Ctrl+C
-// during a video.
+// written), every frame of the replay being played presented, or Ctrl+C or
+// a failed encoder during a video.
 bool FR_should_close();

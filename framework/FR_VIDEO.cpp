@@ -305,6 +305,11 @@ bool FR_video_interrupted()
     return interrupted != 0;
 }
 
+bool FR_video_failed()
+{
+    return video.failed;
+}
+
 void FR_video_end_frame()
 {
     if (!FR_mixer.in_use) return;

@@ -32,3 +32,5 @@ long FR_video_frames();
 bool FR_video_finish();
 // Ctrl+C during a recording: the run ends after the current frame.
 bool FR_video_interrupted();
+// The encoder went away during the recording: the run ends too.
+bool FR_video_failed();
