@@ -311,6 +311,8 @@ struct FR_queue_struct {
 #include "FR_TIMER.h"
 #include "FR_INIT.h"
 #include "FR_MUSIC.h"
+#include "FR_MIXER.h"
+#include "FR_VIDEO.h"
 #include "FR_SFX.h"
 #include "FR_ACTOR.h"
 #include "FR_BEHAVE.h"

@@ -588,7 +588,11 @@ void FM_load_assets()
         FM_reset_sample(false);
         const int size = FM_render_wav(wav_work, FM_MAX_WAV_BYTES);
         Wave wave = size > 0 ? LoadWaveFromMemory(".wav", wav_work, size) : Wave{};
-        const Sound sound = IsWaveValid(wave) ? LoadSoundFromWave(wave) : Sound{};
+        const Sound sound = IsWaveValid(wave) ? FR_sound_from_wave(i, wave) : Sound{};
+        if (FR_mixer.in_use && IsWaveValid(wave)) {
+            kept[i] = KeptForm{wave, sound};  // the mixer holds the slot's sound
+            continue;
+        }
         if (!IsSoundValid(sound)) {
             log("[ERROR] - %s could not be made into a sound", name);
             if (IsWaveValid(wave)) UnloadWave(wave);
@@ -604,7 +608,13 @@ void FM_reapply_assets()
 {
     for (int i = 0; i < FR_MAX_SAMPLES; ++i) {
         KeptForm& k = kept[i];
-        if (!IsWaveValid(k.wave) || same_sound(sample[i], k.sound)) continue;
+        if (!IsWaveValid(k.wave)) continue;
+        if (FR_mixer.in_use) {
+            // The form wins over whatever the archive put in the mixer's slot.
+            FR_sound_from_wave(i, k.wave);
+            continue;
+        }
+        if (same_sound(sample[i], k.sound)) continue;
         // The archive put its own sound here; the form's wins, made again from
         // the kept wave.
         const Sound sound = LoadSoundFromWave(k.wave);

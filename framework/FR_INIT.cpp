@@ -11,7 +11,7 @@
 #include "rlgl.h"
 
 FR_flags_struct FR_flags;
-FR_options_struct FR_options = {false, false, 0, false, "", 1, -1, {}, false, "", ""};
+FR_options_struct FR_options = {false, false, 0, false, "", 1, -1, {}, false, "", "", ""};
 
 static long frames_presented = 0;
 
@@ -68,10 +68,10 @@ static bool prepare_capture_dir(const std::string& dir, std::string* error)
     return true;
 }
 
-// The file --record writes must be one the program can make: its folder
-// exists and is writable, and it is not itself a folder. Refused now, not
-// after the run has been played.
-static bool check_record_path(const std::string& path, std::string* error)
+// The file --record or --video writes must be one the program can make: its
+// folder exists and is writable, and it is not itself a folder. Refused now,
+// not after the run has been played.
+static bool check_output_path(const char* option, const std::string& path, std::string* error)
 {
     const std::filesystem::path p(path);
     const std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
@@ -81,7 +81,7 @@ static bool check_record_path(const std::string& path, std::string* error)
     else if (!std::filesystem::is_directory(dir, ec)) why = "its folder does not exist";
     else if (access(dir.c_str(), W_OK | X_OK) != 0) why = strerror(errno);
     if (why) {
-        *error = "--record: cannot write \"" + path + "\": " + why;
+        *error = std::string(option) + ": cannot write \"" + path + "\": " + why;
         return false;
     }
     return true;
@@ -101,7 +101,7 @@ static bool option_path(const char* option, const char* value, const char* what,
 
 int FR_parse_options(int argc, char** argv, std::string* error)
 {
-    FR_options_struct o = {false, false, 0, false, "", 1, -1, {}, false, "", ""};
+    FR_options_struct o = {false, false, 0, false, "", 1, -1, {}, false, "", "", ""};
     bool every_given = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -130,6 +130,11 @@ int FR_parse_options(int argc, char** argv, std::string* error)
         } else if (arg == "--record") {
             if (!option_path("--record", value, "a file to write", &o.record_path, error)) return FR_OPTIONS_BAD;
             ++i;
+        } else if (arg == "--video") {
+            if (!option_path("--video", value, "a file to write", &o.video_path, error)) return FR_OPTIONS_BAD;
+            o.fixed_step = true;
+            o.windowed = true;
+            ++i;
         } else if (arg == "--replay") {
             if (!option_path("--replay", value, "a replay file", &o.replay_path, error)) return FR_OPTIONS_BAD;
             ++i;
@@ -155,6 +160,10 @@ int FR_parse_options(int argc, char** argv, std::string* error)
         *error = "--record and --replay cannot be used together";
         return FR_OPTIONS_BAD;
     }
+    if (o.bench && !o.video_path.empty()) {
+        *error = "--video does not work with --bench";
+        return FR_OPTIONS_BAD;
+    }
     if (o.bench && (recording || replaying)) {
         *error = std::string(recording ? "--record" : "--replay") + " does not work with --bench";
         return FR_OPTIONS_BAD;
@@ -163,7 +172,8 @@ int FR_parse_options(int argc, char** argv, std::string* error)
         *error = "--replay takes the seed from its file: leave out --seed";
         return FR_OPTIONS_BAD;
     }
-    if (recording && !check_record_path(o.record_path, error)) return FR_OPTIONS_BAD;
+    if (recording && !check_output_path("--record", o.record_path, error)) return FR_OPTIONS_BAD;
+    if (!o.video_path.empty() && !check_output_path("--video", o.video_path, error)) return FR_OPTIONS_BAD;
     // A capture folder that cannot be made is refused now, not once per frame.
     if (!o.capture_dir.empty() && !prepare_capture_dir(o.capture_dir, error)) return FR_OPTIONS_BAD;
     // A recording without --seed picks its seed now and writes it down.
@@ -210,7 +220,8 @@ int FR_init_video(const char* title)
     FR_flags.aspect_ratio = static_cast<float>(FR_flags.screen_w) / static_cast<float>(FR_flags.screen_h);
     FR_flags.screen_size[0] = static_cast<float>(FR_flags.screen_w);
     FR_flags.screen_size[1] = static_cast<float>(FR_flags.screen_h);
-    unsigned int flags = FLAG_VSYNC_HINT;
+    // A video is drawn as fast as the machine can: no waiting for the display.
+    unsigned int flags = FR_options.video_path.empty() ? FLAG_VSYNC_HINT : 0;
     if (!FR_options.windowed) flags |= FLAG_FULLSCREEN_MODE;
     SetTraceLogLevel(LOG_WARNING);
     SetConfigFlags(flags);
@@ -236,10 +247,18 @@ void FR_init_framework(const char* title)
     FR_open_log();
     log("[FR INIT] Initializing video");
     FR_init_video(title);
+    FR_init_music();
+    if (!FR_options.video_path.empty()) {
+        // A video's sound is mixed by the program, in step with its frames:
+        // the audio device is not opened.
+        log("[FR INIT] Audio goes into the video through the offline mixer");
+        FR_mixer_reset(true);
+        FR_music_driver = FR_mixer_music_driver;
+        return;
+    }
     log("[FR INIT] Initializing audio");
     InitAudioDevice();
     if (!IsAudioDeviceReady()) log("[ WARNING ] : No audio device; the show runs silent");
-    FR_init_music();
 }
 
 void FR_exit() {}
@@ -285,6 +304,7 @@ static void capture_frame()
 void FR_end_frame()
 {
     capture_frame();
+    FR_video_end_frame();
     EndDrawing();  // polls input for the next frame
     ++frames_presented;
     FR_replay_next_frame();
@@ -293,7 +313,9 @@ void FR_end_frame()
 
 bool FR_should_close()
 {
-    if (FR_options.frame_limit >= 0 && frames_presented >= FR_options.frame_limit) return true;
+    const long counted = FR_options.video_path.empty() ? frames_presented : FR_video_frames();
+    if (FR_options.frame_limit >= 0 && counted >= FR_options.frame_limit) return true;
+    if (FR_video_interrupted() || FR_video_failed()) return true;
     if (FR_replay_used_up()) return true;
     return WindowShouldClose();
 }

@@ -18,6 +18,7 @@ struct FR_options_struct {
     bool bench;            // --bench: print frame costs and exit (windowed, fixed step)
     std::string record_path;  // --record FILE: the run's input, seed and options, written at its end
     std::string replay_path;  // --replay FILE: play that recording back
+    std::string video_path;   // --video FILE: render the run into a video file with its sound (implies --fixed-step, --windowed)
 };
 extern FR_options_struct FR_options;
 
@@ -47,6 +48,7 @@ long FR_frame_index();
 // capturing, handles Alt+Enter, counts frames, moves a recording or a replay
 // on to the next frame's input.
 void FR_end_frame();
-// A close request, the --frames limit reached, or every frame of the replay
-// being played presented.
+// A close request, the --frames limit reached (with --video: that many frames
+// written), every frame of the replay being played presented, or Ctrl+C or
+// a failed encoder during a video.
 bool FR_should_close();

@@ -188,6 +188,17 @@ static const char* read_entry(FR_queue_entry& e)
     return nullptr;
 }
 
+// A sound or track decoded for the offline mixer, handed over by the worker
+// to the main thread, which puts it in place.
+static FR_pcm_ref loaded_pcm;
+
+// The sample slot a sound job's target is, or -1.
+static int sample_slot_of(const Sound* target)
+{
+    if (!target || target < sample || target >= sample + FR_MAX_SAMPLES) return -1;
+    return static_cast<int>(target - sample);
+}
+
 // Decodes the bytes by the job's type; returns the reason on failure.
 static const char* decode_entry(FR_queue_entry& e)
 {
@@ -205,6 +216,13 @@ static const char* decode_entry(FR_queue_entry& e)
         return nullptr;
     }
     case FR_LOAD_MUSIC: {
+        if (FR_mixer.in_use) {
+            // The offline mixer plays the whole track from memory.
+            Wave wave = LoadWaveFromMemory(".mp3", e.load_buffer, size);
+            loaded_pcm = FR_pcm_from_wave(wave);
+            UnloadWave(wave);
+            return loaded_pcm ? nullptr : "not an MP3 stream";
+        }
         Music mus = LoadMusicStreamFromMemory(".mp3", e.load_buffer, size);
         if (!IsMusicValid(mus)) {
             if (mus.ctxData || mus.stream.buffer) UnloadMusicStream(mus);
@@ -219,6 +237,11 @@ static const char* decode_entry(FR_queue_entry& e)
         if (!IsWaveValid(wave)) {
             UnloadWave(wave);
             return e.type == FR_LOAD_WAVE ? "not a WAV sound" : "not an MP3 sound";
+        }
+        if (FR_mixer.in_use) {
+            loaded_pcm = FR_pcm_from_wave(wave);
+            UnloadWave(wave);
+            return loaded_pcm ? nullptr : "not a sound the mixer can play";
         }
         Sound snd = LoadSoundFromWave(wave);
         UnloadWave(wave);
@@ -296,6 +319,10 @@ static void finish_entry(FR_queue_entry& e)
         } else if (e.type == FR_LOAD_FONT) {
             Font fon = LoadFontFromImage(queue.load_image, Color{255, 0, 255, 255}, 32);
             if (e._fon) *e._fon = fon;
+        } else if (FR_mixer.in_use && (e.type == FR_LOAD_WAVE || e.type == FR_LOAD_MP3)) {
+            FR_mixer_set_sound(sample_slot_of(e._snd), loaded_pcm);
+        } else if (FR_mixer.in_use && e.type == FR_LOAD_MUSIC) {
+            FR_mixer_set_music(e.muzak_slot, loaded_pcm);
         } else if (e.type == FR_LOAD_WAVE || e.type == FR_LOAD_MP3) {
             replace_sound(e._snd, queue.load_sound);
         }
@@ -310,8 +337,10 @@ static void finish_entry(FR_queue_entry& e)
     if (queue.load_image.data) UnloadImage(queue.load_image);
     queue.load_image = Image{};
     queue.load_sound = Sound{};
-    // A playing stream decodes from its bytes for as long as it exists.
-    if (!(loaded && e.type == FR_LOAD_MUSIC)) free(e.load_buffer);
+    loaded_pcm.reset();
+    // A playing stream decodes from its bytes for as long as it exists (the
+    // offline mixer's tracks are decoded whole).
+    if (!(loaded && e.type == FR_LOAD_MUSIC) || FR_mixer.in_use) free(e.load_buffer);
     e.load_buffer = nullptr;
 
     queue.is_loaded.store(false);

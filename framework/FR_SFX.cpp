@@ -15,9 +15,30 @@ void FR_play_sfx(int slot, float frequency)
         log("[ TRAP ] : %s called to play SFX from invalid slot. Slot = %d", "FR_play_sfx", slot);
         return;
     }
+    if (FR_mixer.in_use) {
+        FR_mixer_play_sound(slot, FR_sfx_pitch(frequency));
+        return;
+    }
     // raylib ignores both calls on a slot that holds no sound.
     SetSoundPitch(sample[slot], FR_sfx_pitch(frequency));
     PlaySound(sample[slot]);
+}
+
+void FR_set_sfx_volume(int slot, float volume)
+{
+    if (static_cast<unsigned>(slot) >= static_cast<unsigned>(FR_MAX_SAMPLES)) {
+        log("[ TRAP ] : %s called with an invalid slot. Slot = %d", "FR_set_sfx_volume", slot);
+        return;
+    }
+    if (FR_mixer.in_use) FR_mixer_set_sound_volume(slot, volume);
+    else SetSoundVolume(sample[slot], volume);
+}
+
+Sound FR_sound_from_wave(int slot, const Wave& wave)
+{
+    if (!FR_mixer.in_use) return LoadSoundFromWave(wave);
+    FR_mixer_set_sound(slot, FR_pcm_from_wave(wave));
+    return Sound{};
 }
 
 namespace {

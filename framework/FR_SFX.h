@@ -9,6 +9,13 @@ extern Sound sample[FR_MAX_SAMPLES];
 void FR_play_sfx(int slot, float frequency);
 // The pitch FR_play_sfx uses for a frequency argument.
 float FR_sfx_pitch(float frequency);
+// Sets the level of sample[slot] (0..255) for its plays from now on.
+void FR_set_sfx_volume(int slot, float volume);
+// A decoded wave made into the sound of sample slot `slot`: a raylib Sound to
+// put in sample[slot], or, when the offline mixer plays the show's audio
+// (rendering a video), the mixer's copy, with an empty Sound returned. The
+// caller still owns the wave.
+Sound FR_sound_from_wave(int slot, const Wave& wave);
 
 // Bounds for a loose WAV file (the boot sound) before raylib decodes it: a
 // header claiming a tiny sample rate would otherwise be resampled to the

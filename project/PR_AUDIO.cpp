@@ -10,7 +10,7 @@ static_assert(std::atomic<int>::is_always_lock_free, "the audio tap must not tak
 
 void PR_set_zorb_sound_levels(float s_factor, float m_factor)
 {
-    for (int i = 200; i <= 215; ++i) SetSoundVolume(sample[i], s_factor * 0.25f);
+    for (int i = 200; i <= 215; ++i) FR_set_sfx_volume(i, s_factor * 0.25f);
     muzak[14].max_volume = m_factor * 0.25f;
     muzak[14].fade_rate = 0.005f;
 }
@@ -33,7 +33,8 @@ bool tap_slot_ready(int slot, const char* function)
     }
     // raylib dereferences the stream's buffer without a check.
     const Music& m = muzak[slot].track;
-    if (!muzak[slot].loaded || m.stream.buffer == nullptr || !IsMusicValid(m)) {
+    const bool stream = FR_mixer.in_use ? FR_mixer_has_music(slot) : m.stream.buffer != nullptr && IsMusicValid(m);
+    if (!muzak[slot].loaded || !stream) {
         log("[ WARNING ] : %s: music slot %d holds no stream", function, slot);
         return false;
     }
@@ -85,13 +86,15 @@ void PR_attach_audio_tap(int music_slot)
     if (!tap_slot_ready(music_slot, "PR_attach_audio_tap")) return;
     PR_sync_audio_tap();
     if (tap_attached[music_slot]) return;
-    AttachAudioStreamProcessor(muzak[music_slot].track.stream, AudioProcessEffectLPF);
+    if (FR_mixer.in_use) FR_mixer_set_processor(music_slot, AudioProcessEffectLPF);
+    else AttachAudioStreamProcessor(muzak[music_slot].track.stream, AudioProcessEffectLPF);
     tap_attached[music_slot] = true;
 }
 
 void PR_detach_audio_tap(int music_slot)
 {
     if (!tap_slot_ready(music_slot, "PR_detach_audio_tap")) return;
-    DetachAudioStreamProcessor(muzak[music_slot].track.stream, AudioProcessEffectLPF);
+    if (FR_mixer.in_use) FR_mixer_set_processor(music_slot, nullptr);
+    else DetachAudioStreamProcessor(muzak[music_slot].track.stream, AudioProcessEffectLPF);
     tap_attached[music_slot] = false;
 }

@@ -276,10 +276,10 @@ void PR_massage_assets()
     FM_reapply_assets();  // a form file replaces any archive sound in its slot
 
     if (!PR_flags.GAME_ONLY) {
-        SetSoundVolume(sample[12], 0.35f);
-        SetSoundVolume(sample[7], 0.75f);
-        SetSoundVolume(sample[10], 0.3f);
-        SetSoundVolume(sample[11], 0.3f);
+        FR_set_sfx_volume(12, 0.35f);
+        FR_set_sfx_volume(7, 0.75f);
+        FR_set_sfx_volume(10, 0.3f);
+        FR_set_sfx_volume(11, 0.3f);
     }
 
     PR_set_zorb_sound_levels(1.0f, 1.0f);
@@ -490,7 +490,7 @@ const std::string& PR_zorb_config_first_read()
 // ---------------------------------------------------------------------------
 // The boot sound
 
-Sound PR_load_boot_sound(const char* path)
+Sound PR_load_boot_sound(const char* path, int slot)
 {
     std::string bytes;
     const int status = FR_read_regular_file(path, FR_WAV_MAX_BYTES, &bytes);
@@ -511,7 +511,7 @@ Sound PR_load_boot_sound(const char* path)
         log("[ ERROR ] : Boot sound %s not loaded: raylib could not decode it", path);
         return Sound{};
     }
-    Sound sound = LoadSoundFromWave(wave);
+    Sound sound = FR_sound_from_wave(slot, wave);
     UnloadWave(wave);
     return sound;
 }

@@ -46,5 +46,6 @@ const std::string& PR_zorb_config_first_read();
 
 // The boot sound from a loose WAV file ("sfx/8.wav"), read once and checked
 // before decoding; an empty Sound (logged) when it is missing, not a regular
-// file or its header is out of bounds.
-Sound PR_load_boot_sound(const char* path);
+// file or its header is out of bounds. It becomes the sound of sample slot
+// `slot` (in a video, the offline mixer's).
+Sound PR_load_boot_sound(const char* path, int slot);

@@ -27,7 +27,12 @@ static const char* const usage_body =
     "  --fixed-step      count every frame as exactly 1/60 s\n"
     "  --capture DIR     save frames as DIR/frame_000123.png (implies --fixed-step)\n"
     "  --every N         with --capture: save every Nth frame (default 1)\n"
-    "  --frames N        end normally after N frames\n"
+    "  --frames N        end normally after N frames (with --video: N frames of video)\n"
+    "  --video FILE      render the run into FILE with its sound: 1280x720, exactly\n"
+    "                    60 frames a second however slow the machine, H.264 and AAC\n"
+    "                    (container by the file's extension, e.g. .mp4 or .mkv); the\n"
+    "                    video starts where the boot screen ends. Needs ffmpeg (the\n"
+    "                    Debian package \"ffmpeg\"). Escape or Ctrl+C ends the file early"
     "  --stage N         after the boot, start the show at stage N (1..16);\n"
     "                    --stage 14 is the fight, player 1 yours against the computer;\n"
     "                    zorb --stage 14 starts a match with the game's saved settings\n"
@@ -129,6 +134,13 @@ int PR_main(int argc, char** argv)
         start_stage = replayed.stage;
     }
 
+    // The encoder must be there before hours of frames are drawn for it.
+    if (!FR_options.video_path.empty() && FR_find_program("ffmpeg", getenv("PATH")).empty()) {
+        fprintf(stderr, "telemurk: --video needs ffmpeg, which is not on the PATH: install the Debian package \"%s\"\n",
+                FR_VIDEO_PACKAGE);
+        return 2;
+    }
+
     FR_init_framework("TELEMURK");
     PR_flags.GAME_ONLY = false;
     PR_flags.EARLY_EXIT = false;
@@ -165,13 +177,13 @@ int PR_main(int argc, char** argv)
     log("[PROJECT] Load queue initialized");
 
     log("[PROJECT] Loading project graphics");
-    sample[8] = PR_load_boot_sound("sfx/8.wav");  // the boot sound, playable before the archive is read
+    sample[8] = PR_load_boot_sound("sfx/8.wav", 8);  // the boot sound, playable before the archive is read
     FM_load_assets();
     PR_unstack_assets();
     if (!stacker_handle) {
         // Nothing to show without the archive: stop in order.
         log("[ ERROR ] : Stopping: the asset archive is missing");
-        CloseAudioDevice();
+        if (IsAudioDeviceReady()) CloseAudioDevice();
         CloseWindow();
         return 1;
     }
@@ -210,7 +222,11 @@ int PR_main(int argc, char** argv)
     }
 
     log("[PROJECT] Entering main loop");
-    if (PR_main_loop() != 0) return 1;
+    if (PR_main_loop() != 0) {
+        FR_video_finish();
+        return 1;
+    }
+    const bool filmed = FR_video_finish();
 
     log("Exiting main loop");
     if (*replay_path)
@@ -225,7 +241,7 @@ int PR_main(int argc, char** argv)
     log("");
     log("");
     FR_exit();
-    return recorded ? 0 : 1;
+    return recorded && filmed ? 0 : 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -290,7 +306,7 @@ int PR_main_loop()
     PR_close_archive();
     if (!check_loaded_entries()) {
         // Stop in order, as for a missing archive.
-        CloseAudioDevice();
+        if (IsAudioDeviceReady()) CloseAudioDevice();
         CloseWindow();
         return 1;
     }
@@ -330,6 +346,17 @@ int PR_main_loop()
         PR_next_stage();
     }
 
+    // A video starts with the show's first stage: the boot screen is left out.
+    if (!FR_options.video_path.empty()) {
+        std::string error;
+        if (!FR_video_open(FR_options.video_path, GetRenderWidth(), GetRenderHeight(), &error)) {
+            log("[ ERROR ] : %s", error.c_str());
+            fprintf(stderr, "telemurk: %s\n", error.c_str());
+            CloseWindow();
+            return 1;
+        }
+    }
+
     while (!FR_should_close()) PR_update_and_render();
 
     // The game's settings, once its title has set them (a window closed
@@ -346,8 +373,9 @@ void PR_end_of_show()
     log("[PROJECT] The show is over");
     // The run ends inside a frame whose input it has used: that frame is recorded too.
     const bool recorded = PR_finish_recording(FR_frame_index() + 1, PR_flags.GAME_ONLY, start_stage);
+    const bool filmed = FR_video_finish();
     if (IsAudioDeviceReady()) CloseAudioDevice();
-    PR_exit_process(recorded ? 0 : 1);
+    PR_exit_process(recorded && filmed ? 0 : 1);
 }
 
 void PR_update_and_render()

@@ -249,7 +249,7 @@ constexpr float click_level = 0.3f;
 void play_feedback(Feedback f)
 {
     const FeedbackSound& s = feedback_sounds[f];
-    SetSoundVolume(sample[PR_SFX_MENU_CLICK], click_level * demo_vars.zorb_sfx * s.level);
+    FR_set_sfx_volume(PR_SFX_MENU_CLICK, click_level * demo_vars.zorb_sfx * s.level);
     FR_play_sfx(PR_SFX_MENU_CLICK, s.pitch);
 }
 

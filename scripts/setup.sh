@@ -29,16 +29,20 @@ PACKAGES=(
     fonts-league-spartan fonts-bebas-neue
 )
 
+# Only the tests need these (./test installs them; ./run does not): ffmpeg
+# encodes what --video writes, and the video test reads it back.
+TEST_PACKAGES=(ffmpeg)
+
 missing_packages() {
     local p
-    for p in "${PACKAGES[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || printf '%s\n' "$p"
     done
 }
 
 install_packages() {
     local missing
-    missing=$(missing_packages)
+    missing=$(missing_packages "${PACKAGES[@]}" "$@")
     [ -z "$missing" ] && return 0
     say "installing Debian packages: $(echo $missing)"
     as_root apt-get update -qq

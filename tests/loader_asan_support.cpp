@@ -1,9 +1,10 @@
 // What the load-queue tests need when they are built alone with the
-// sanitizers: a hidden window and the audio device, and the music slots the
-// loader shares with the rest of the framework.
+// sanitizers: a hidden window and the audio device, and the music and sample
+// slots the loader shares with the rest of the framework.
 #include "gfx_support.h"
 
 music_struct muzak[FR_MAX_MUSIC];
+Sound sample[FR_MAX_SAMPLES];
 
 namespace {
 class LoaderEnvironment : public ::testing::Environment {
