@@ -192,6 +192,72 @@ TEST(AudioAssets, DialogDecodesAndFitsItsWindow)
     }
 }
 
+// Each line must sit clearly over the music that plays under it: its level
+// over its spoken part (the 50 ms windows louder than -40 dBFS) against the
+// music's level from the line's cue to its end, at the level the show plays
+// the music at. Where a line plays in the track comes from its stage's clock
+// (200 counts a second) and, for the summoning, the tunnel's run before it.
+struct UnderMusicCase {
+    const char* line;
+    const char* music;
+    double show_level;
+    double at_seconds;  // into the track
+    bool loop;
+};
+
+const UnderMusicCase under_music_cases[] = {
+    {"dialog_03_01.mp3", "music_03_01.mp3", 0.25, 5.0, true},   // the island turns its music up meanwhile
+    {"dialog_04_01.mp3", "music_04_01.mp3", 0.5, 5.0, true},    {"dialog_04_02.mp3", "music_04_01.mp3", 0.5, 11.5, true},
+    {"dialog_05_01.mp3", "music_05_01.mp3", 0.5, 16.5, true},   {"dialog_06_01.mp3", "music_06_01.mp3", 0.5, 2.5, true},
+    {"dialog_06_02.mp3", "music_06_01.mp3", 0.5, 20.0, true},   {"dialog_07_01.mp3", "music_15_01.mp3", 0.4, 1.5, true},
+    {"dialog_07_02.mp3", "music_15_01.mp3", 0.4, 9.0, true},    {"dialog_07_03.mp3", "music_15_01.mp3", 0.4, 17.0, true},
+    {"dialog_07_04.mp3", "music_15_01.mp3", 0.4, 22.5, true},   {"dialog_07_05.mp3", "music_07_01.mp3", 0.25, 9.5, true},
+    {"dialog_07_06.mp3", "music_07_01.mp3", 0.25, 13.0, true},  {"dialog_07_07.mp3", "music_07_01.mp3", 0.25, 21.0, true},
+    {"dialog_07_08.mp3", "music_07_01.mp3", 0.25, 27.0, true},  {"dialog_07_09.mp3", "music_07_01.mp3", 0.25, 33.0, true},
+    {"dialog_07_10.mp3", "music_07_01.mp3", 0.25, 52.5, true},  {"dialog_08_01.mp3", "music_08_01.mp3", 0.35, 10.0, true},
+    {"dialog_10_01.mp3", "music_10_01.mp3", 1.0, 4.0, false},   {"dialog_10_02.mp3", "music_10_01.mp3", 1.0, 20.5, false},
+    {"dialog_10_03.mp3", "music_10_01.mp3", 1.0, 34.0, false},  {"dialog_10_04.mp3", "music_10_01.mp3", 1.0, 45.0, false},
+    {"dialog_11_01.mp3", "music_11_01.mp3", 0.5, 4.5, false},   {"dialog_11_02.mp3", "music_12_01.mp3", 0.25, 2.5, true},
+    {"dialog_11_03.mp3", "music_12_01.mp3", 0.25, 15.0, true},  {"dialog_11_04.mp3", "music_12_01.mp3", 0.25, 24.5, true},
+    {"dialog_11_05.mp3", "music_12_01.mp3", 0.25, 34.0, true},  {"dialog_14_01.mp3", "music_14_01.mp3", 0.25, 13.0, true},
+    {"dialog_14_02.mp3", "music_14_01.mp3", 0.25, 40.0, true},  {"dialog_14_03.mp3", "music_14_01.mp3", 0.25, 45.0, true},
+    {"dialog_14_04.mp3", "music_14_01.mp3", 0.25, 58.5, true},
+};
+
+TEST(AudioAssets, DialogSitsOverItsMusic)
+{
+    std::map<std::string, Decoded> tracks;
+    for (const UnderMusicCase& c : under_music_cases) {
+        SCOPED_TRACE(c.line);
+        const Decoded v = decode(entry(c.line), ".mp3");
+        ASSERT_GT(v.left.size(), 0u);
+        const size_t win = 2205;
+        double e = 0;
+        size_t n = 0;
+        for (size_t i = 0; i + win <= v.left.size(); i += win)
+            if (rms_db(v.left, i, i + win) > -40.0) {
+                for (size_t k = i; k < i + win; ++k) e += static_cast<double>(v.left[k]) * v.left[k];
+                n += win;
+            }
+        ASSERT_GT(n, 0u) << "nothing spoken";
+        const double voice = 10.0 * std::log10(e / n);
+
+        if (!tracks.count(c.music)) tracks[c.music] = decode(entry(c.music), ".mp3");
+        const Decoded& m = tracks[c.music];
+        ASSERT_GT(m.left.size(), 0u);
+        double me = 0;
+        const size_t from = static_cast<size_t>(c.at_seconds * m.rate);
+        for (size_t i = 0; i < v.left.size(); ++i) {
+            size_t at = from + i;
+            if (c.loop) at %= m.left.size();
+            else if (at >= m.left.size()) continue;  // the track has ended: silence
+            me += 0.5 * (static_cast<double>(m.left[at]) * m.left[at] + static_cast<double>(m.right[at]) * m.right[at]);
+        }
+        const double music = 10.0 * std::log10(me / v.left.size() + 1e-20) + 20.0 * std::log10(c.show_level);
+        EXPECT_GT(voice - music, 5.0) << "voice " << voice << " dBFS, music " << music << " dBFS";
+    }
+}
+
 // --- effects ------------------------------------------------------------------------------------------
 struct EffectCase {
     const char* name;

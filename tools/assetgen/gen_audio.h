@@ -45,7 +45,8 @@ Mono speak_line(const char* text, int voice, double max_seconds);
 int speak_main(int argc, char** argv);
 // "assetgen --voicecheck DIR": for tools/voicecheck, writes each dialog line's
 // words as the plain engine voice speaks them (DIR/NAME.plain.wav, no pauses,
-// no processing) and DIR/lines.tsv (entry, character, engine voice, stage, words).
+// no processing) and DIR/lines.tsv (entry, character, engine voice, stage, cue count,
+// words).
 int voicecheck_main(int argc, char** argv);
 
 // --- effects (gen_audio_effects.cpp) --------------------------------------------------------

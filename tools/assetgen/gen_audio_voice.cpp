@@ -2,9 +2,9 @@
 // (its built-in voices, linked) into a buffer and then processed. The
 // television is a deep man's voice through a haunted set: a little lower on
 // tape, a faint octave-down growl under it, a touch of drive and mains buzz,
-// a small speaker's band, a short slap and a small room. Every effect stays
-// light enough that the consonants come through. The host is a bright,
-// quick studio voice.
+// a small speaker's band lifted where the consonants are, and a small room.
+// Every effect stays light enough that the consonants come through. The host
+// is a bright, lively studio voice.
 //
 // A line may hold pauses written " | 1.5 | " (seconds), to land its phrases
 // near the captions they go with. Each line must end before its stage's next
@@ -70,7 +70,7 @@ const DialogSpec k_dialog[] = {
      "Oh dear, oh dear! Twelve thousand points, gone! And our last contestant is sweating bullets. | 0.3 | Stay tuned!", 1},
     // Packed, never loaded: the show gives this line no sound slot and no cue.
     {"dialog_10_05.mp3", -1, 10, -1, 8.0, "Don't touch that dial! Geo Party will be right back, after these messages.", 1},
-    {"dialog_11_01.mp3", 111, 11, 900, 2.8, "Peekaboo! Tentacle!", 0},
+    {"dialog_11_01.mp3", 111, 11, 900, 2.8, "Peekaboo! | 0.3 | Tentacle!", 0},
     {"dialog_11_02.mp3", 112, 12, 500, 12.0, "Whoa, really? Tentacles? Now we're talking! | 0.4 | Read the facts. Learn something.", 0},
     {"dialog_11_03.mp3", 113, 12, 3000, 9.0, "Wait for it. | 2.0 | The purple ones are friendly? Whaaat? No way!", 0},
     {"dialog_11_04.mp3", 114, 13, 0, 9.3, "And now, the main event. Rise, my old buddy Dagon! | 0.6 | You know I have his autograph?", 0},
@@ -177,9 +177,27 @@ struct VoiceSet {
 };
 
 const VoiceSet k_voices[2] = {
-    {{"rms", 1.0, 88.0, 12.0}, 0.94},   // the television: deep, slow-ish, a little flat
-    {{"slt", 0.92, 205.0, 38.0}, 1.0},  // the host: bright, swooping, quick
+    {{"rms", 1.03, 84.0, 18.0}, 0.97},  // the television: deep, unhurried, formants barely lowered
+    {{"slt", 1.0, 196.0, 30.0}, 1.0},   // the host: bright and lively, at her own pace
 };
+
+// Words the engine says better when spelled as they sound; what is heard is
+// the same, the written line stays as it is.
+struct Respelling {
+    const char* written;
+    const char* spoken;
+};
+const Respelling k_respellings[] = {
+    {"Peekaboo", "Peek a boo"},
+};
+
+std::string as_spoken(std::string text)
+{
+    for (const Respelling& r : k_respellings)
+        for (size_t at = text.find(r.written); at != std::string::npos; at = text.find(r.written, at + std::strlen(r.spoken)))
+            text.replace(at, std::strlen(r.written), r.spoken);
+    return text;
+}
 
 // One phrase, its durations stretched by `stretch`, at 44.1 kHz.
 Mono speak_phrase(const std::string& text, const VoiceSet& v, double stretch)
@@ -274,88 +292,86 @@ Mono pitch_shift(const Mono& in, double ratio)
 }
 
 // The television. What smears consonants is kept small: the growl is quiet and
-// dark, the buzz is shallow, the band is wide, the slap and the room are short
-// and well under the voice.
+// dark, the buzz is shallow, the drive light, the band wide with a lift at
+// 2-4 kHz where the consonants are, and the room short and well under the
+// voice.
 Mono haunted_set(const Mono& dry, uint32_t seed)
 {
-    const size_t tail = static_cast<size_t>(0.3 * SR);
+    const size_t tail = static_cast<size_t>(0.25 * SR);
     Mono x(dry.size() + tail, 0.0f);
     std::copy(dry.begin(), dry.end(), x.begin());
     Mono down = pitch_shift(x, 0.5);
     Biquad down_lp;
-    down_lp.lowpass(700.0, 0.7);
+    down_lp.lowpass(600.0, 0.7);
     for (float& v : down) v = static_cast<float>(down_lp.run(v));
     Noise nz(seed);
     Mono y(x.size());
     Biquad hp, box, pres, lp;
     hp.highpass(110.0, 0.7);
-    box.peak(1200.0, 1.0, 2.5);
-    pres.peak(3200.0, 1.2, 3.0);
-    lp.lowpass(7000.0, 0.7);
+    box.peak(1200.0, 1.0, 1.5);
+    pres.peak(2900.0, 0.8, 4.0);
+    lp.lowpass(8500.0, 0.7);
     double crackle = 0;
     for (size_t i = 0; i < x.size(); ++i) {
         const double t = static_cast<double>(i) / SR;
         // The voice over its octave-down growl, with a shallow mains buzz on it.
-        double v = x[i] + 0.3 * down[i];
-        v *= 1.0 + 0.12 * std::sin(TAU * 50.0 * t);
-        v = std::tanh(v * 1.8) / 1.8 * 1.2;
+        double v = x[i] + 0.16 * down[i];
+        v *= 1.0 + 0.04 * std::sin(TAU * 50.0 * t);
+        v = std::tanh(v * 1.25) / 1.25 * 1.1;
         v = lp.run(pres.run(box.run(hp.run(v))));
-        // The set: mains hum and static crackle under the voice.
-        const double hum = 0.0025 * (std::sin(TAU * 50 * t) + 0.5 * std::sin(TAU * 150 * t) + 0.3 * std::sin(TAU * 250 * t));
-        if (nz.next() > 0.9985f) crackle = 0.03 * nz.next();
+        // The set: a faint mains hum and static crackle under the voice.
+        const double hum = 0.001 * (std::sin(TAU * 50 * t) + 0.5 * std::sin(TAU * 150 * t) + 0.3 * std::sin(TAU * 250 * t));
+        if (nz.next() > 0.9985f) crackle = 0.012 * nz.next();
         crackle *= 0.99;
-        v += hum + crackle + 0.002 * nz.next();
+        v += hum + crackle + 0.0008 * nz.next();
         y[i] = static_cast<float>(v);
     }
-    // A short slap and a small, dry room.
-    Delay echo;
-    echo.init(0.09, 0.15, 3500.0, false);
+    // A small, dry room; no slap: an echo this close blurs the consonants.
     Reverb room;
-    room.init(0.3, 0.5, 0.006, 5000.0);
+    room.init(0.22, 0.6, 0.006, 5000.0);
     for (size_t i = 0; i < y.size(); ++i) {
-        float el, er, rl, rr;
-        echo.process(y[i], y[i], el, er);
+        float rl, rr;
         room.process(y[i], y[i], rl, rr);
-        y[i] = y[i] + 0.15f * el + 0.25f * rl;
+        y[i] = y[i] + 0.08f * rl;
     }
     return y;
 }
 
 Mono studio_host(const Mono& dry)
 {
-    const size_t tail = static_cast<size_t>(0.3 * SR);
+    const size_t tail = static_cast<size_t>(0.25 * SR);
     Mono x(dry.size() + tail, 0.0f);
     std::copy(dry.begin(), dry.end(), x.begin());
     // A touch of doubling for shine, then a bright studio band.
     const Mono dbl = pitch_shift(x, 1.012);
     Biquad hp, pres, air;
     hp.highpass(150.0, 0.7);
-    pres.peak(3000.0, 1.0, 3.0);
-    air.high_shelf(5000.0, 3.0);
+    pres.peak(2900.0, 0.8, 4.0);
+    air.high_shelf(5000.0, 2.0);
     Mono y(x.size());
     for (size_t i = 0; i < x.size(); ++i) {
-        double v = 0.9 * x[i] + 0.15 * dbl[i];
-        v = std::tanh(v * 1.4) / 1.4 * 1.2;
+        double v = 0.95 * x[i] + 0.07 * dbl[i];
+        v = std::tanh(v * 1.2) / 1.2 * 1.1;
         y[i] = static_cast<float>(air.run(pres.run(hp.run(v))));
     }
     Reverb room;
-    room.init(0.4, 0.3, 0.01, 8000.0);
+    room.init(0.3, 0.4, 0.01, 8000.0);
     for (size_t i = 0; i < y.size(); ++i) {
         float rl, rr;
         room.process(y[i], y[i], rl, rr);
-        y[i] = y[i] + 0.2f * rl;
+        y[i] = y[i] + 0.12f * rl;
     }
     return y;
 }
 
-// Level: compressed so every word carries over the music, RMS near -15 dBFS
+// Level: compressed so every word carries over the music, RMS near -12 dBFS
 // over the spoken part, peaks held under -1 dBFS.
 void level_voice(Mono& m)
 {
     Stereo s = mono_to_stereo(m);
     const double r0 = stereo_rms(s);
     if (r0 > 0) scale(s, db_to_gain(-20.0) / r0);
-    compress(s, -26.0, 4.0, 0.004, 0.12, false);
+    compress(s, -28.0, 4.0, 0.004, 0.12, false);
     double e = 0;
     size_t n = 0;
     for (float v : s.l)
@@ -363,7 +379,7 @@ void level_voice(Mono& m)
             e += static_cast<double>(v) * v;
             ++n;
         }
-    if (n) scale(s, db_to_gain(-15.0) / std::sqrt(e / n));
+    if (n) scale(s, db_to_gain(-12.0) / std::sqrt(e / n));
     limit(s, 0.88, 0.05, false);
     m = s.l;
     fade_edges(m, 0.003, 0.05);
@@ -387,8 +403,8 @@ const DialogSpec* dialog_table(int* count)
 Mono speak_line(const char* text, int voice, double max_seconds)
 {
     const VoiceSet& v = k_voices[voice ? 1 : 0];
-    const std::vector<Piece> pieces = parse_line(text);
-    const double tail = 0.3;
+    const std::vector<Piece> pieces = parse_line(as_spoken(text));
+    const double tail = 0.25;
     double rate = 1.0;
     Mono dry;
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -425,7 +441,7 @@ int voicecheck_main(int argc, char** argv)
     static const char* characters[2] = {"television", "host"};
     for (const DialogSpec& d : k_dialog) {
         std::string words;
-        for (const Piece& p : parse_line(d.line))
+        for (const Piece& p : parse_line(as_spoken(d.line)))
             if (!p.text.empty()) words += (words.empty() ? "" : " ") + p.text;
         const VoiceSet& v = k_voices[d.voice ? 1 : 0];
         std::vector<short> pcm;
@@ -447,7 +463,8 @@ int voicecheck_main(int argc, char** argv)
             fclose(list);
             return 1;
         }
-        fprintf(list, "%s\t%s\t%s\t%d\t%s\n", d.name, characters[d.voice ? 1 : 0], v.engine.name, d.stage, words.c_str());
+        fprintf(list, "%s\t%s\t%s\t%d\t%d\t%s\n", d.name, characters[d.voice ? 1 : 0], v.engine.name, d.stage, d.count,
+                words.c_str());
     }
     fclose(list);
     return 0;
