@@ -415,12 +415,18 @@ void PR_load_zorb_config()
         held = fread(bytes, 1, sizeof bytes, f);
         fclose(f);
     }
+    PR_parse_zorb_config(bytes, held);
+    note_first_load(true);
+}
+
+void PR_parse_zorb_config(const unsigned char* bytes, size_t held)
+{
     ConfigField fields[8];
     config_fields(fields);
     for (int k = 0; k < 8; ++k) {
         const ConfigField& c = fields[k];
         // A field the file does not fully hold keeps its default.
-        if (held >= 4u * static_cast<unsigned>(k + 1)) {
+        if (bytes && held >= 4u * static_cast<unsigned>(k + 1)) {
             if (c.i) {
                 memcpy(c.i, bytes + 4 * k, 4);
             } else {
@@ -431,7 +437,6 @@ void PR_load_zorb_config()
         }
         clamp_field(c);
     }
-    note_first_load(true);
 }
 
 void PR_save_zorb_config()
