@@ -16,12 +16,13 @@ fresh_runtime() {
 }
 
 # A settings file in folder $1 that gives both fighters to the computer:
-# 3 lives, damage 4, full sound and music, last level 0, both players (and
-# the third input) the computer, as the game saves them (32 native bytes).
+# $2 lives (default 3), damage 4, full sound and music, last level 0, both
+# players (and the third input) the computer, as the game saves them (32
+# native bytes).
 bot_settings() {
-    python3 - "$1/zorb.cfg" <<'PY'
+    python3 - "$1/zorb.cfg" "${2:-3}" <<'PY'
 import struct, sys
-open(sys.argv[1], "wb").write(struct.pack("=iiffiiii", 3, 4, 1.0, 1.0, 0, 4, 4, 4))
+open(sys.argv[1], "wb").write(struct.pack("=iiffiiii", int(sys.argv[2]), 4, 1.0, 1.0, 0, 4, 4, 4))
 PY
 }
 
