@@ -275,7 +275,7 @@ TEST_P(BadInput, GivesItsStatusAndMessageWithoutHangingOrBallooning)
         EXPECT_NE(text.find(piece), std::string::npos)
             << "missing from " << (c.where == STDERR ? "stderr" : "the log") << ": " << piece << "\n--- got:\n" << text;
     }
-    const std::string log_text = slurp(log_file);
+    const std::string log_text = c.log_too.empty() ? "" : slurp(log_file);
     for (const std::string& piece : c.log_too)
         EXPECT_NE(log_text.find(piece), std::string::npos) << "missing from the log: " << piece << "\n--- got:\n" << log_text;
     if (c.status == 0 && c.where == LOG) {
