@@ -82,8 +82,9 @@ memory_line() {
 judge() {  # judge NAME DIR SANITIZED
     local name="$1" dir="$2" sanitized="$3" problems=""
     [ "$RC" -eq 0 ] || problems+="  exit status $RC"$'\n'
-    [ "$sanitized" -eq 1 ] && problems+=$(judge_leaks "$dir/stderr.txt")
-    problems+=$(log_errors "$dir/__LOG.txt" | sed 's/^/  log: /')
+    # (a finding fails these checks' own status; the text is what counts)
+    if [ "$sanitized" -eq 1 ]; then problems+=$(judge_leaks "$dir/stderr.txt" || true); fi
+    problems+=$(log_errors "$dir/__LOG.txt" | sed 's/^/  log: /' || true)
     if [ -n "$problems" ]; then
         echo "FAIL $name: $(memory_line "$dir/rss.txt")"
         echo "$problems"
