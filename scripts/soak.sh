@@ -10,7 +10,7 @@
 #   scripts/soak.sh [shows, default 10] [matches, default 20]
 #
 # SOAK_SKIP_ASAN=1 leaves out the sanitized show; SOAK_MATCH_FRAMES (default
-# 30000) bounds each match; SOAK_MATCH_LIVES (default 1) sets its lives.
+# 6000; a one-life match between computers took 2400) bounds each match; SOAK_MATCH_LIVES (default 1) sets its lives.
 # Needs what ./test needs; runs under a virtual display and, without an audio
 # device, a PulseAudio null sink. Everything is kept in build/soak/.
 set -euo pipefail
@@ -121,7 +121,7 @@ for i in $(seq 1 "$MATCHES"); do
     d=$(fresh_runtime "$WORK" "match_$i" "$DATA")
     bot_settings "$d" "${SOAK_MATCH_LIVES:-1}"
     watch "$d" 7200 "$BUILD/telemurk" zorb --windowed --fixed-step --seed "$i" --stage 14 \
-        --frames "${SOAK_MATCH_FRAMES:-30000}"
+        --frames "${SOAK_MATCH_FRAMES:-6000}"
     judge "match $i" "$d" 0
     # The title comes back (stage 16 again) once the match is over.
     ended=$(grep -c "Stage 16 begins at frame" "$d/__LOG.txt" || true)
