@@ -199,6 +199,26 @@ static int sample_slot_of(const Sound* target)
     return static_cast<int>(target - sample);
 }
 
+// A PNG's header before it is decoded: the decoder sizes its buffers by the
+// picture's claimed width and height, so a damaged entry claiming a huge
+// picture, whose compressed pixels expand a thousandfold, would take gigabytes.
+// Returns the reason it is refused, or nullptr.
+static const char* check_png_header(const unsigned char* bytes, int size)
+{
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 24 || memcmp(bytes, signature, 8) != 0 || memcmp(bytes + 12, "IHDR", 4) != 0)
+        return "not a PNG picture";
+    auto be32 = [](const unsigned char* p) {
+        return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+               static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
+    };
+    const uint64_t w = be32(bytes + 16), h = be32(bytes + 20);
+    if (w > static_cast<uint64_t>(FR_PICTURE_MAX_SIDE) || h > static_cast<uint64_t>(FR_PICTURE_MAX_SIDE) ||
+        w * h > static_cast<uint64_t>(FR_PICTURE_MAX_PIXELS))
+        return "the picture claims more pixels than any the program uses";
+    return nullptr;
+}
+
 // Decodes the bytes by the job's type; returns the reason on failure.
 static const char* decode_entry(FR_queue_entry& e)
 {
@@ -206,9 +226,11 @@ static const char* decode_entry(FR_queue_entry& e)
     switch (e.type) {
     case FR_LOAD_TEXTURE:
     case FR_LOAD_FONT:
+        if (const char* why = check_png_header(e.load_buffer, size)) return why;
         queue.load_image = LoadImageFromMemory(".png", e.load_buffer, size);
         return IsImageValid(queue.load_image) ? nullptr : "not a PNG picture";
     case FR_LOAD_IMAGE: {
+        if (const char* why = check_png_header(e.load_buffer, size)) return why;
         Image img = LoadImageFromMemory(".png", e.load_buffer, size);
         if (!IsImageValid(img)) return "not a PNG picture";
         if (e._img) *e._img = img;
@@ -233,6 +255,11 @@ static const char* decode_entry(FR_queue_entry& e)
     }
     case FR_LOAD_WAVE:
     case FR_LOAD_MP3: {
+        // raylib resamples a sound to the device's rate: a WAV header claiming
+        // a tiny rate would ask for gigabytes, so it is checked before decoding.
+        if (e.type == FR_LOAD_WAVE) {
+            if (const char* why = FR_check_wav_header(e.load_buffer, static_cast<size_t>(size))) return why;
+        }
         Wave wave = LoadWaveFromMemory(e.type == FR_LOAD_WAVE ? ".wav" : ".mp3", e.load_buffer, size);
         if (!IsWaveValid(wave)) {
             UnloadWave(wave);

@@ -15,6 +15,11 @@ enum {
 
 extern FR_queue_struct queue;
 
+// The largest picture an entry may claim to be; larger ones are refused
+// before they are decoded.
+constexpr int FR_PICTURE_MAX_SIDE = 8192;
+constexpr long FR_PICTURE_MAX_PIXELS = 4096L * 4096L;
+
 // The archive the worker reads: the open file, which the project opens and
 // closes, and the table the project registers with FR_set_archive: where each
 // entry starts (entries + 1 values, the last one the file's length), the

@@ -415,23 +415,40 @@ void PR_load_zorb_config()
         held = fread(bytes, 1, sizeof bytes, f);
         fclose(f);
     }
+    const int mended = PR_parse_zorb_config(bytes, held);
+    if (mended > 0)
+        log("[ WARNING ] : %s is damaged: %d of its 8 settings were missing or out of range and were set within bounds",
+            PR_zorb_config_path, mended);
+    note_first_load(true);
+}
+
+int PR_parse_zorb_config(const unsigned char* bytes, size_t held)
+{
     ConfigField fields[8];
     config_fields(fields);
+    int mended = 0;
     for (int k = 0; k < 8; ++k) {
         const ConfigField& c = fields[k];
         // A field the file does not fully hold keeps its default.
-        if (held >= 4u * static_cast<unsigned>(k + 1)) {
+        bool taken = false;
+        if (bytes && held >= 4u * static_cast<unsigned>(k + 1)) {
             if (c.i) {
                 memcpy(c.i, bytes + 4 * k, 4);
+                taken = true;
             } else {
                 float v;
                 memcpy(&v, bytes + 4 * k, 4);
-                if (std::isfinite(v)) *c.f = v;  // NaN or infinity: the default stays
+                taken = std::isfinite(v);
+                if (taken) *c.f = v;  // NaN or infinity: the default stays
             }
         }
+        const int before_i = c.i ? *c.i : 0;
+        const float before_f = c.f ? *c.f : 0.0f;
         clamp_field(c);
+        const bool clamped = c.i ? *c.i != before_i : *c.f != before_f;
+        if (!taken || clamped) mended += 1;
     }
-    note_first_load(true);
+    return mended;
 }
 
 void PR_save_zorb_config()
@@ -448,22 +465,27 @@ void PR_save_zorb_config()
     // itself (O_EXCL): nothing placed at a guessable name is followed.
     std::string tmp = std::string(PR_zorb_config_path) + ".XXXXXX";
     const int fd = mkstemp(tmp.data());
-    bool ok = fd >= 0;
-    if (ok) {
+    int failure = fd >= 0 ? 0 : errno;
+    if (fd >= 0) {
         fchmod(fd, 0644);
         size_t done = 0;
-        while (ok && done < bytes.size()) {
+        while (!failure && done < bytes.size()) {
             const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
-            ok = n > 0;
-            if (ok) done += static_cast<size_t>(n);
+            if (n <= 0) failure = n < 0 ? errno : EIO;
+            else done += static_cast<size_t>(n);
         }
-        ok = fsync(fd) == 0 && ok;
-        ok = close(fd) == 0 && ok;
-        ok = ok && rename(tmp.c_str(), PR_zorb_config_path) == 0;
-        if (!ok) unlink(tmp.c_str());
+        if (!failure && fsync(fd) != 0) failure = errno;
+        if (close(fd) != 0 && !failure) failure = errno;
+        if (!failure && rename(tmp.c_str(), PR_zorb_config_path) != 0) failure = errno;
+        if (failure) unlink(tmp.c_str());
     }
-    if (!ok) log("[ WARNING ] : Can't open zorb.cfg. Changes will not be saved");
+    if (failure) {
+        log("[ WARNING ] : Can't open zorb.cfg. Changes will not be saved");
+        // Also on stderr: where the folder is read-only, there is no log to read.
+        fprintf(stderr, "telemurk: cannot save the game's settings to \"%s\": %s; the file is left as it was\n",
+                PR_zorb_config_path, strerror(failure));
+    }
 }
 
 void PR_keep_zorb_config_in_memory(bool present, const std::string& bytes)

@@ -33,6 +33,12 @@ void PR_generate_textures();
 // The fighting game's settings file: 32 bytes, eight native 4-byte fields.
 void PR_save_zorb_config();
 void PR_load_zorb_config();
+// The settings from a file's bytes (only the first 32 count) into demo_vars:
+// each field the bytes fully hold is taken, a level only when it is a finite
+// number; every field is then kept within its range, so any bytes at all
+// leave settings the game can use. Returns how many fields the bytes did not
+// hold whole, held as no number, or held out of range.
+int PR_parse_zorb_config(const unsigned char* bytes, size_t size);
 // While a replay plays, the settings file is kept in memory: loads read it
 // (present false: there is no file), saves replace it, and the player's file
 // on disk is neither read nor written.

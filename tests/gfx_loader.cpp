@@ -38,8 +38,8 @@ Bytes font_sheet_of(int glyphs)
     return out;
 }
 
-// 0.1 s of a mono 16-bit tone.
-Bytes wav_of(int frames)
+// `frames` frames of a mono 16-bit tone, by default at 44100 Hz.
+Bytes wav_of(int frames, uint32_t rate = 44100, uint16_t channels = 1)
 {
     Bytes b;
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i))); };
@@ -47,7 +47,7 @@ Bytes wav_of(int frames)
     b.insert(b.end(), {'R', 'I', 'F', 'F'});
     u32(36 + frames * 2);
     b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    u32(16); u16(1); u16(1); u32(44100); u32(88200); u16(2); u16(16);
+    u32(16); u16(1); u16(channels); u32(rate); u32(rate * 2 * channels); u16(static_cast<uint16_t>(2 * channels)); u16(16);
     b.insert(b.end(), {'d', 'a', 't', 'a'});
     u32(frames * 2);
     for (int i = 0; i < frames; ++i) u16(static_cast<uint16_t>((i % 100) * 300));
@@ -291,6 +291,78 @@ TEST_F(LoaderTest, GarbageEntriesLoadAsEmptyObjects)
     EXPECT_EQ(snd.frameCount, 0u);
     EXPECT_EQ(mus.ctxData, nullptr);
     EXPECT_FALSE(muzak[21].loaded) << "a music slot whose stream failed is not marked loaded";
+}
+
+// raylib resamples a sound to the device's rate, so a WAV entry's header is
+// checked before it is decoded: one claiming 1 Hz would otherwise become
+// gigabytes. Each refusal names the entry and what is wrong with it.
+TEST_F(LoaderTest, WavEntriesWithImpossibleHeadersAreRefusedBeforeDecoding)
+{
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* reason;
+    };
+    Bytes cut = wav_of(4000);
+    cut[40] = 0xff;  // the data chunk's length runs past the entry
+    cut[41] = 0xff;
+    const Case cases[] = {
+        {"one hertz", wav_of(6000, 1), "sample rate 1 Hz"},
+        {"no channels", wav_of(100, 44100, 0), "0 channels"},
+        {"data past the end", cut, "data"},
+        {"an MP3 in a WAV entry", real_entry(STACK_TEST_TONE), "not a RIFF/WAVE file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture capture;
+        FR_init_queue();
+        make_archive({c.bytes});
+        Sound snd{};
+        ASSERT_EQ(FR_unstack_wave(0, &snd), 0);
+        run_queue();
+        EXPECT_EQ(snd.frameCount, 0u);
+        EXPECT_EQ(error_lines(capture), 1) << capture.text();
+        EXPECT_NE(capture.text().find("Archive entry 0 (?) not loaded: "), std::string::npos) << capture.text();
+        EXPECT_NE(capture.text().find(c.reason), std::string::npos) << capture.text();
+        fclose(stacker_handle);
+        stacker_handle = nullptr;
+    }
+}
+
+// A picture's claimed size is checked before it is decoded: a damaged entry
+// claiming a huge picture would otherwise take gigabytes.
+TEST_F(LoaderTest, PicturesClaimingHugeSizesAreRefusedBeforeDecoding)
+{
+    auto claiming = [](uint32_t w, uint32_t h) {
+        Bytes b = png_of(4, 4, RED);
+        for (int i = 0; i < 4; ++i) {
+            b[16 + i] = static_cast<unsigned char>(w >> (24 - 8 * i));
+            b[20 + i] = static_cast<unsigned char>(h >> (24 - 8 * i));
+        }
+        return b;
+    };
+    enum { WIDE, HUGE_AREA, ALL_ONES, FITS };  // this archive's entries
+    make_archive({claiming(100000, 4), claiming(6000, 6000), claiming(0xffffffffu, 0xffffffffu), png_of(2048, 64, RED)});
+    Texture2D wide{}, fits{};
+    Image huge{};
+    Font ones{};
+    FR_unstack_texture(WIDE, &wide);
+    FR_unstack_image(HUGE_AREA, &huge);
+    FR_unstack_font(ALL_ONES, &ones);
+    FR_unstack_texture(FITS, &fits);
+    LogCapture capture;
+    run_queue();
+    EXPECT_EQ(wide.id, 0u);
+    EXPECT_EQ(huge.data, nullptr);
+    EXPECT_EQ(ones.glyphCount, 0);
+    EXPECT_EQ(fits.width, 2048) << "the widest picture the show uses still loads";
+    EXPECT_EQ(error_lines(capture), 3) << capture.text();
+    const std::string why = "the picture claims more pixels than any the program uses";
+    for (int entry : {WIDE, HUGE_AREA, ALL_ONES})
+        EXPECT_NE(capture.text().find("Archive entry " + std::to_string(entry) + " (?) not loaded: " + why),
+                  std::string::npos)
+            << capture.text();
+    UnloadTexture(fits);
 }
 
 int no_thread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)

@@ -1,10 +1,10 @@
 // What the load-queue tests need when they are built alone with the
 // sanitizers: a hidden window and the audio device, and the music and sample
-// slots the loader shares with the rest of the framework.
+// slots the loader shares with the rest of the framework (the sample slots
+// come with the effects unit, built in beside the loader).
 #include "gfx_support.h"
 
 music_struct muzak[FR_MAX_MUSIC];
-Sound sample[FR_MAX_SAMPLES];
 
 namespace {
 class LoaderEnvironment : public ::testing::Environment {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "prog_support.h"
+#include "stack_offsets.h"
 
 namespace fs = std::filesystem;
 using prog::Outcome;
@@ -63,12 +64,43 @@ struct Case {
     int status;             // the exit status it must give
     Where where;            // where the message must be
     std::vector<std::string> message;  // pieces that must all be there; "$LOG" is the log's absolute path
+    std::vector<std::string> log_too = {};  // pieces the log must hold as well, when the message is on stderr
 };
+
+// The archive with bytes of one entry overwritten at `at` bytes into it.
+std::string archive_patched(int entry, size_t at, const std::string& bytes)
+{
+    std::string a = archive_bytes();
+    a.replace(static_cast<size_t>(stack_offsets[entry]) + at, bytes.size(), bytes);
+    return a;
+}
+
+std::string le32(uint32_t v)
+{
+    std::string b;
+    for (int i = 0; i < 4; ++i) b += static_cast<char>(v >> (8 * i));
+    return b;
+}
+
+std::string be32(uint32_t v)
+{
+    std::string b;
+    for (int i = 3; i >= 0; --i) b += static_cast<char>(v >> (8 * i));
+    return b;
+}
+
+// A form file's first bytes from the real one, cut short.
+std::string form_bytes(const char* name)
+{
+    return slurp(fs::path(TELEMURK_DATA_DIR) / name);
+}
 
 // The game alone loads only what the fight needs, so loading ends within a
 // hundred frames; runs that must finish loading get 150.
 const std::vector<std::string> kLoad = {"zorb", "--windowed", "--fixed-step", "--frames", "150"};
 const std::vector<std::string> kBrief = {"zorb", "--windowed", "--fixed-step", "--frames", "5"};
+// The show loads every entry before its first stage: done well within 500 frames.
+const std::vector<std::string> kShowLoad = {"--windowed", "--fixed-step", "--frames", "500"};
 
 std::vector<std::string> brief_with(std::vector<std::string> extra)
 {
@@ -103,6 +135,30 @@ const Case kCases[] = {
      },
      kLoad, 1, STDERR,
      {"telemurk: none of the ", " archive entries in \"stacker.sll\" loaded: the archive is damaged", "(see $LOG)"}},
+    {"ArchiveSoundClaimsOneHertz", "the archive's first introduction sound with a header claiming 1 Hz",
+     [](const Scratch& s) { s.put("stacker.sll", archive_patched(STACK_INTRO_1, 24, le32(1))); }, kShowLoad, 0,
+     STDERR, {"telemurk: 1 of ", " archive entries in \"stacker.sll\" did not load (see $LOG)"},
+     {"(intro_1.wav) not loaded: sample rate 1 Hz (allowed 8000 to 192000)"}},
+    {"ArchivePictureClaimsAHugeSize", "the archive's fighters' picture claiming 60000 x 60000 pixels",
+     [](const Scratch& s) { s.put("stacker.sll", archive_patched(STACK_T_ZORB_01, 16, be32(60000) + be32(60000))); },
+     kLoad, 0, STDERR, {"telemurk: 1 of "},
+     {"(t_zorb_01.png) not loaded: the picture claims more pixels than any the program uses"}},
+    {"FormOfAnotherVersion", "an effect form sfx/200.sfs of words instead of fields",
+     [](const Scratch& s) { s.own("sfx"); s.put("sfx/200.sfs", "words where the fields of a sound should be, and more"); },
+     kBrief, 0, LOG, {"[ERROR] - FM form sfx/200.sfs rejected"}},
+    {"FormCutShort", "the effect form sfx/201.sfs cut to 10 bytes",
+     [](const Scratch& s) { s.own("sfx"); s.put("sfx/201.sfs", form_bytes("sfx/201.sfs").substr(0, 10)); }, kBrief, 0,
+     LOG, {"[ERROR] - sfx/201.sfs is too short for an FM form"}},
+    {"SettingsFileCutShort", "zorb.cfg of 7 bytes, with the game alone",
+     [](const Scratch& s) { s.put("zorb.cfg", std::string("\x02\0\0\0abc", 7)); }, kLoad, 0, LOG,
+     {"[ WARNING ] : zorb.cfg is damaged: 7 of its 8 settings were missing or out of range and were set within bounds",
+      "Executing normal shutdown"}},
+    {"SettingsFileOfOnes", "zorb.cfg of 32 bytes with every bit set (negative numbers, no levels)",
+     [](const Scratch& s) { s.put("zorb.cfg", std::string(32, '\xff')); }, kLoad, 0, LOG,
+     {"[ WARNING ] : zorb.cfg is damaged: 8 of its 8 settings", "Executing normal shutdown"}},
+    {"LightingShaderBroken", "shaders/lighting.fs of words instead of a shader",
+     [](const Scratch& s) { s.own("shaders"); s.put("shaders/lighting.fs", "this is not a shader { at all\n"); }, kBrief,
+     0, LOG, {"[ ERROR ] : Shader lighting did not build from shaders/lighting.vs and shaders/lighting.fs"}},
     {"ArchiveIsANamedPipe", "a named pipe in place of the archive",
      [](const Scratch& s) { s.fifo("stacker.sll"); }, kBrief, 1, STDERR,
      {"telemurk: cannot open the asset archive \"stacker.sll\": a named pipe\n"}},
@@ -219,9 +275,44 @@ TEST_P(BadInput, GivesItsStatusAndMessageWithoutHangingOrBallooning)
         EXPECT_NE(text.find(piece), std::string::npos)
             << "missing from " << (c.where == STDERR ? "stderr" : "the log") << ": " << piece << "\n--- got:\n" << text;
     }
+    const std::string log_text = c.log_too.empty() ? "" : slurp(log_file);
+    for (const std::string& piece : c.log_too)
+        EXPECT_NE(log_text.find(piece), std::string::npos) << "missing from the log: " << piece << "\n--- got:\n" << log_text;
     if (c.status == 0 && c.where == LOG) {
         EXPECT_EQ(o.err.find("telemurk: "), std::string::npos) << "nothing to complain about on stderr:\n" << o.err;
     }
+}
+
+// A read-only working folder, with the game's settings in it: the run goes on
+// without a log (saying so), the settings are read, and their save at the end
+// fails on stderr, leaving the file whole and no temporary file behind. Root
+// writes into read-only folders, so root runs the program without that power.
+TEST(ReadOnlyFolder, RunsWithoutALogAndLeavesTheSettingsWhole)
+{
+    Scratch scratch("ReadOnlyFolder");
+    const std::string settings = le32(2) + le32(3) + std::string("\0\0\0\x3f\0\0\0\x3f", 8) + le32(1) + le32(4) +
+                                 le32(4) + le32(4);  // lives 2, damage 3, levels 0.5, last level 1, computers
+    scratch.put("zorb.cfg", settings);
+    std::vector<std::string> prefix;
+    if (geteuid() == 0) {
+        if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "running as root without setpriv";
+        prefix = {"/usr/bin/setpriv", "--bounding-set=-dac_override,-dac_read_search"};
+    }
+    fs::permissions(scratch.dir(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const Outcome o = prog::run_program(scratch.dir(), kLoad, kTimeLimitSeconds, prefix);
+    fs::permissions(scratch.dir(), fs::perms::owner_all, fs::perm_options::add);
+
+    ASSERT_FALSE(o.timed_out);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find("telemurk: cannot open the log file \"__LOG.txt\": Permission denied; running without a log"),
+              std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("telemurk: cannot save the game's settings to \"zorb.cfg\": Permission denied; the file is "
+                         "left as it was"),
+              std::string::npos) << o.err;
+    EXPECT_EQ(slurp(scratch.dir() / "zorb.cfg"), settings);
+    for (const auto& e : fs::directory_iterator(scratch.dir()))
+        EXPECT_EQ(e.path().filename().string().rfind("zorb.cfg.", 0), std::string::npos) << e.path();
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, BadInput, ::testing::ValuesIn(kCases),

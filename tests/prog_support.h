@@ -41,12 +41,15 @@ struct Run {
     fs::path err_file;
 };
 
-// Starts the program in dir with args; stdout is dropped, stderr kept.
-inline Run start_program(const fs::path& dir, const std::vector<std::string>& args)
+// Starts the program in dir with args; stdout is dropped, stderr kept. A
+// prefix is a command the program is run through (its first word a full path).
+inline Run start_program(const fs::path& dir, const std::vector<std::string>& args,
+                         const std::vector<std::string>& prefix = {})
 {
     Run run;
     run.err_file = dir.parent_path() / (dir.filename().string() + ".stderr");
-    std::vector<std::string> words = {TELEMURK_BIN};
+    std::vector<std::string> words = prefix;
+    words.push_back(TELEMURK_BIN);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -93,9 +96,10 @@ inline Outcome wait_program(const Run& run, int time_limit_seconds)
     return o;
 }
 
-inline Outcome run_program(const fs::path& dir, const std::vector<std::string>& args, int time_limit_seconds = 60)
+inline Outcome run_program(const fs::path& dir, const std::vector<std::string>& args, int time_limit_seconds = 60,
+                           const std::vector<std::string>& prefix = {})
 {
-    return wait_program(start_program(dir, args), time_limit_seconds);
+    return wait_program(start_program(dir, args, prefix), time_limit_seconds);
 }
 
 // A scratch runtime folder: links to the built files, without any log or

@@ -99,17 +99,18 @@ TEST_F(ZorbConfig, LoadKeepsEveryFieldInRange)
         bool present;
         std::string bytes;
         FileFields want;
+        int mended;  // settings the file did not hold whole, in range and as numbers
     };
     const Case cases[] = {
-        {"no file", false, "", defaults},
-        {"in range", true, good, {2, 5, 0.25f, 0.5f, 1, 0, 1, 3}},
-        {"too high", true, bytes_of({9, 7, 1.5f, 3.0f, 2, 7, 5, 99}), {5, 5, 1.0f, 1.0f, 1, 4, 4, 4}},
-        {"too low", true, bytes_of({0, -4, -0.2f, -1.0f, -1, -1, -7, -99}), {1, 1, 0.0f, 0.0f, 0, 0, 0, 0}},
-        {"not a number, infinite", true, bytes_of({2, 2, nan, -inf, 0, 1, 1, 1}), {2, 2, 1.0f, 1.0f, 0, 1, 1, 1}},
-        {"empty file", true, "", defaults},
-        {"ends inside the sound level", true, good.substr(0, 10), {2, 5, 1.0f, 1.0f, 0, 2, 4, 4}},
-        {"ends after the last level", true, good.substr(0, 20), {2, 5, 0.25f, 0.5f, 1, 2, 4, 4}},
-        {"longer than 32 bytes", true, good + "trailing bytes", {2, 5, 0.25f, 0.5f, 1, 0, 1, 3}},
+        {"no file", false, "", defaults, 0},
+        {"in range", true, good, {2, 5, 0.25f, 0.5f, 1, 0, 1, 3}, 0},
+        {"too high", true, bytes_of({9, 7, 1.5f, 3.0f, 2, 7, 5, 99}), {5, 5, 1.0f, 1.0f, 1, 4, 4, 4}, 8},
+        {"too low", true, bytes_of({0, -4, -0.2f, -1.0f, -1, -1, -7, -99}), {1, 1, 0.0f, 0.0f, 0, 0, 0, 0}, 8},
+        {"not a number, infinite", true, bytes_of({2, 2, nan, -inf, 0, 1, 1, 1}), {2, 2, 1.0f, 1.0f, 0, 1, 1, 1}, 2},
+        {"empty file", true, "", defaults, 8},
+        {"ends inside the sound level", true, good.substr(0, 10), {2, 5, 1.0f, 1.0f, 0, 2, 4, 4}, 6},
+        {"ends after the last level", true, good.substr(0, 20), {2, 5, 0.25f, 0.5f, 1, 2, 4, 4}, 3},
+        {"longer than 32 bytes", true, good + "trailing bytes", {2, 5, 0.25f, 0.5f, 1, 0, 1, 3}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,7 +130,14 @@ TEST_F(ZorbConfig, LoadKeepsEveryFieldInRange)
         EXPECT_EQ(got.in2, c.want.in2);
         const auto lines = capture.lines();
         if (c.present) {
-            EXPECT_TRUE(lines.empty()) << capture.text();
+            // A damaged file is named, with how many of its settings were mended.
+            if (c.mended == 0) {
+                EXPECT_TRUE(lines.empty()) << capture.text();
+            } else {
+                ASSERT_EQ(lines.size(), 1u) << capture.text();
+                EXPECT_EQ(lines[0], "[ WARNING ] : " + path_ + " is damaged: " + std::to_string(c.mended) +
+                                        " of its 8 settings were missing or out of range and were set within bounds");
+            }
             EXPECT_EQ(read(), c.bytes) << "loading never rewrites the file";
         } else {
             ASSERT_EQ(lines.size(), 1u);
@@ -173,8 +181,13 @@ TEST_F(ZorbConfig, AFailedSaveWarnsAndKeepsTheOldFile)
     // The temporary file cannot be made: the folder does not exist.
     const std::string elsewhere = (dir_ / "gone" / "zorb.cfg").string();
     PR_zorb_config_path = elsewhere.c_str();
+    ::testing::internal::CaptureStderr();
     PR_save_zorb_config();
+    const std::string err = ::testing::internal::GetCapturedStderr();
     PR_zorb_config_path = path_.c_str();
+    // Said on stderr too: a folder the settings cannot be saved in may hold no log either.
+    EXPECT_EQ(err, "telemurk: cannot save the game's settings to \"" + elsewhere +
+                       "\": No such file or directory; the file is left as it was\n");
     auto lines = capture.lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "[ WARNING ] : Can't open zorb.cfg. Changes will not be saved");
