@@ -18,7 +18,7 @@ constexpr int STAGE_FRAMES = 300;
 struct BenchCase {
     const char* name;
     void (*set_up)();
-    bool boot_screen;
+    void (*draw)();
 };
 
 // Every case starts from the same quiet state: an empty stage, no pass, no roll.
@@ -72,6 +72,26 @@ void boot_static()
     timer[35].acc = 500;
 }
 
+// The floor under every frame: the scene target cleared, then drawn through
+// the CRT shader straight into the window, and nothing else.
+void floor_frame()
+{
+    BeginTextureMode(target);
+    ClearBackground(PR_DARK_BLUE);
+    EndTextureMode();
+    BeginDrawing();
+    BeginShaderMode(crt);
+    rlSetBlendFactors(RL_ONE, RL_ZERO, RL_FUNC_ADD);
+    BeginBlendMode(BLEND_CUSTOM);
+    const Rectangle source{0.0f, 0.0f, static_cast<float>(target.texture.width),
+                           -static_cast<float>(target.texture.height)};
+    DrawTexturePro(target.texture, source,
+                   Rectangle{0.0f, 0.0f, static_cast<float>(FR_flags.OS_w), static_cast<float>(FR_flags.OS_h)},
+                   Vector2{0.0f, 0.0f}, 0.0f, WHITE);
+    EndBlendMode();
+    EndShaderMode();
+}
+
 // A moment on two clocks: the wall clock, and the processor time of the
 // whole process, which counts the software rasterizer's worker threads and
 // not the time other programs take on a shared machine.
@@ -103,10 +123,7 @@ Cost time_case_frame(const BenchCase& c)
     quiet();
     c.set_up();
     const Moment t0 = now();
-    if (c.boot_screen)
-        PR_compose_boot_screen();
-    else
-        PR_compose_frame();
+    c.draw();
     rlDrawRenderBatchActive();
     glFinish();
     const Moment t1 = now();
@@ -164,14 +181,15 @@ void print_row(const char* name, const Costs& c, const Baseline& base)
 int PR_run_bench()
 {
     static const BenchCase cases[] = {
-        {"empty frame, plain", plain, false},
-        {"empty frame, CRT", with_crt, false},
-        {"CRT + mosaic", with_mosaic, false},
-        {"CRT + chroma", with_chroma, false},
-        {"CRT + flip", with_flip, false},
-        {"CRT + vertical roll", with_vertical_roll, false},
-        {"CRT + horizontal wave", with_horizontal_wave, false},
-        {"boot screen (static, bar)", boot_static, true},
+        {"floor: target + CRT", plain, floor_frame},
+        {"empty frame, plain", plain, PR_compose_frame},
+        {"empty frame, CRT", with_crt, PR_compose_frame},
+        {"CRT + mosaic", with_mosaic, PR_compose_frame},
+        {"CRT + chroma", with_chroma, PR_compose_frame},
+        {"CRT + flip", with_flip, PR_compose_frame},
+        {"CRT + vertical roll", with_vertical_roll, PR_compose_frame},
+        {"CRT + horizontal wave", with_horizontal_wave, PR_compose_frame},
+        {"boot screen (static, bar)", boot_static, PR_compose_boot_screen},
     };
 
     printf("Frame cost at %dx%d, %d frames per case after %d warm-up frames\n", FR_flags.OS_w, FR_flags.OS_h,
@@ -199,7 +217,7 @@ int PR_run_stage_bench(int stage)
     // The empty CRT frame first, the baseline every channel is compared with.
     Costs empty;
     for (int f = 0; f < WARM_UP_FRAMES + MEASURED_FRAMES; ++f) {
-        const Cost frame = time_case_frame(BenchCase{"empty frame, CRT", with_crt, false});
+        const Cost frame = time_case_frame(BenchCase{"empty frame, CRT", with_crt, PR_compose_frame});
         if (f >= WARM_UP_FRAMES) empty.add(frame);
     }
     const Baseline baseline = baseline_of(empty);

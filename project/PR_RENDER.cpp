@@ -268,6 +268,28 @@ void PR_compose_frame()
         copy_into(target, post_target.texture, nullptr);
     }
 
+    // 9-13, the common case: nothing slides, rolls or waves the picture, so
+    // the scale pass draws straight into the window. Its source is turned
+    // over, which stands for the second of the two copies below: the window
+    // sees the same texture coordinates, and the same pixels.
+    if (PR_flags.v_hold == -1 && PR_flags.h_hold == -1 && FR_flags.quake_duration <= 0) {
+        BeginDrawing();
+        rlDrawRenderBatchActive();
+        rlColorMask(true, true, true, false);
+        const bool through_crt = PR_flags.use_crt != 0 && usable(crt);
+        if (through_crt) BeginShaderMode(crt);
+        begin_replace();
+        const Rectangle source{0.0f, 0.0f, static_cast<float>(target.texture.width),
+                               -static_cast<float>(target.texture.height)};
+        const Rectangle dest{0.0f, 0.0f, static_cast<float>(target.texture.width * FR_flags.OS_scaling),
+                             static_cast<float>(target.texture.height * FR_flags.OS_scaling)};
+        DrawTexturePro(target.texture, source, dest, Vector2{0.0f, 0.0f}, 0.0f, WHITE);
+        EndBlendMode();
+        if (through_crt) EndShaderMode();
+        end_window_copies();
+        return;
+    }
+
     // 9: scale into the window-sized target.
     scale_pass(PR_flags.use_crt != 0);
 

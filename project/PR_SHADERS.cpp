@@ -38,7 +38,7 @@ const char* shader_crt =
     "    if (column == 0) masked = vec4(texel.r, texel.g * 0.60, texel.b * 0.60, 1.0);\n"
     "    else if (column == 1) masked = vec4(texel.r * 0.50, texel.g, texel.b * 0.50, 1.0);\n"
     "    else masked = vec4(texel.r * 0.50, texel.g * 0.50, texel.b, 1.0);\n"
-    "    vec4 c = masked * (cross_blur(uv, 1.0 / 512.0) * 1.50) * colDiffuse * fragColor;\n"
+    "    vec4 c = masked * (cross_blur(uv, 1.0 / 500.0) * 1.50) * colDiffuse * fragColor;\n"
     "    if (mod(q.y, 3.0) < 1.0) c.rgb -= vec3(0.25);\n"
     "    finalColor = c;\n"
     "}\n";
