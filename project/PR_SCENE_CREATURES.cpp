@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "PROJECT.h"
+#include "rlgl.h"
 
 namespace {
 
@@ -197,12 +198,29 @@ void PR_render_pop_up_tentacle()
 void PR_render_tunnel_of_lurve()
 {
     ClearBackground(SEA_BLUE);
-    // Where nothing has been drawn yet the picture is the fog's own colour,
-    // which its fill leaves as it is: each fill covers only the area the
-    // layers so far have inked. Tentacles wholly off the screen are computed
-    // and waved but not drawn.
+    // The fog settles over what lies deeper; the front layer stays clear.
+    // Each layer is drawn already fogged as much as the fills after it would
+    // fog it, in one pass, rather than blending a fill over the picture after
+    // every layer. Where nothing is drawn the picture is the fog's own colour,
+    // which the fills would leave as it is. Without the shader the fills
+    // are laid as such, each over the area the layers so far have inked.
+    // Tentacles wholly off the screen are computed and waved but not drawn.
+    const bool fog_in_pass = depth_fog.id != 0 && depth_fog.id != rlGetShaderIdDefault();
+    if (fog_in_pass) {
+        const Vector4 fog_color = ColorNormalize(SEA_BLUE);
+        BeginShaderMode(depth_fog);
+        SetShaderValue(depth_fog, depth_fog_cLoc, &fog_color, SHADER_UNIFORM_VEC4);
+    }
+    // A fill blends the fog in at its alpha as the blender takes it.
+    const float fill_share = static_cast<float>(Fade(SEA_BLUE, FOG_ALPHA).a) / 255.0f;
     area inked{0.0f, 0.0f, 0.0f, 0.0f};
     for (int layer = 0; layer < TUNNEL_LAYERS; ++layer) {
+        if (fog_in_pass) {
+            const int fills_after = TUNNEL_LAYERS - 1 - layer;
+            const float amount = 1.0f - std::pow(1.0f - fill_share, static_cast<float>(fills_after));
+            rlDrawRenderBatchActive();  // the layer before keeps its own amount
+            SetShaderValue(depth_fog, depth_fog_aLoc, &amount, SHADER_UNIFORM_FLOAT);
+        }
         for (int i = 0; i < PR_MAX_TENTACLES; ++i) {
             ARM_tentacle* t = tentacles[i];
             if (t == nullptr || t->i_data[0] / TUNNEL_LAYER_STEPS != layer) continue;
@@ -217,11 +235,11 @@ void PR_render_tunnel_of_lurve()
             }
             ARM_wave_tentacle(t);
         }
-        // The fog settles over what lies deeper; the front layer stays clear.
-        if (layer < TUNNEL_LAYERS - 1 && !inked.empty())
+        if (!fog_in_pass && layer < TUNNEL_LAYERS - 1 && !inked.empty())
             DrawRectangleRec(Rectangle{inked.x0, inked.y0, inked.x1 - inked.x0, inked.y1 - inked.y0},
                              Fade(SEA_BLUE, FOG_ALPHA));
     }
+    if (fog_in_pass) EndShaderMode();
     if (pop_up.stage != 0) PR_render_popup();
     if (timer[56].en) draw_bubble_walls();
     draw_channel_mark();

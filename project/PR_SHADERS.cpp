@@ -62,6 +62,19 @@ const char* shader_wave =
     "    finalColor = texture(texture0, vec2(x, y)) * colDiffuse * fragColor;\n"
     "}\n";
 
+// Depth fog laid on while drawing: the drawn colour moved toward the fog's by
+// `amount`, its alpha kept. A layer drawn through this looks as it would
+// with every later fog fill blended over it, since blending mixes colours
+// in proportion and so commutes with the fog's own mix.
+const char* shader_depth_fog =
+    PR_SHADER_HEAD
+    "uniform vec4 fog_color;\n"
+    "uniform float amount;\n"
+    "void main() {\n"
+    "    vec4 c = texture(texture0, fragTexCoord) * colDiffuse * fragColor;\n"
+    "    finalColor = vec4(mix(c.rgb, fog_color.rgb, amount), c.a);\n"
+    "}\n";
+
 const char* shader_mosaic =
     PR_SHADER_HEAD
     "uniform float aspect;\n"
@@ -233,7 +246,7 @@ const char* shader_bubbles =
 // ---------------------------------------------------------------------------
 // The shader set and its uniform values.
 
-Shader crt, lighting, fog, edge_fade, wave, glow, scroll, mosaic, v_clip, bloom, blend, bubbles, chroma;
+Shader crt, lighting, fog, edge_fade, wave, glow, scroll, mosaic, v_clip, bloom, blend, bubbles, chroma, depth_fog;
 
 int crt_sLoc = -1;
 int secondsLoc = -1, freqXLoc = -1, freqYLoc = -1, ampXLoc = -1, ampYLoc = -1, speedXLoc = -1, speedYLoc = -1;
@@ -246,6 +259,7 @@ int fog_tsLoc = -1, fog_bsLoc = -1, fog_timeLoc = -1, fog_tLoc = -1;
 int lighting_vLoc = -1, lighting_aLoc = -1;
 int bubbles_sLoc = -1, bubbles_rLoc = -1;
 int chroma_sLoc = -1, chroma_rLoc = -1;
+int depth_fog_cLoc = -1, depth_fog_aLoc = -1;
 
 float seconds = 0.0f;
 Vector2 screenSize = {750.0f, 750.0f};
@@ -297,6 +311,7 @@ void PR_load_shaders()
     blend = build("blend", shader_blend);
     bubbles = build("bubbles", shader_bubbles);
     chroma = build("chroma", shader_chroma);
+    depth_fog = build("depth_fog", shader_depth_fog);
 
     crt_sLoc = GetShaderLocation(crt, "sizea");
     SetShaderValue(crt, crt_sLoc, FR_flags.screen_size, SHADER_UNIFORM_VEC2);
@@ -330,6 +345,8 @@ void PR_init_shaders()
     bubbles_rLoc = GetShaderLocation(bubbles, "resolution");
     chroma_sLoc = GetShaderLocation(chroma, "seconds");
     chroma_rLoc = GetShaderLocation(chroma, "strength");
+    depth_fog_cLoc = GetShaderLocation(depth_fog, "fog_color");
+    depth_fog_aLoc = GetShaderLocation(depth_fog, "amount");
 
     SetShaderValue(wave, GetShaderLocation(wave, "size"), &screenSize, SHADER_UNIFORM_VEC2);
     SetShaderValue(bubbles, bubbles_rLoc, &screenSize, SHADER_UNIFORM_VEC2);

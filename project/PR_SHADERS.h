@@ -16,15 +16,16 @@ extern const char* shader_blend;
 extern const char* shader_edge_fade;
 extern const char* shader_noise_fog;
 extern const char* shader_bubbles;
+extern const char* shader_depth_fog;
 
-extern Shader crt, lighting, fog, edge_fade, wave, glow, scroll, mosaic, v_clip, bloom, blend, bubbles, chroma;
+extern Shader crt, lighting, fog, edge_fade, wave, glow, scroll, mosaic, v_clip, bloom, blend, bubbles, chroma, depth_fog;
 
 // Uniform locations: crt "sizea"; wave "secondes", "freqX" ... "speedY"; scroll
 // "offset_x", "offset_y"; mosaic "mosaic_size" (mos_mLoc) and "aspect"
 // (mos_sLoc); blend, glow "tint" (_t) and "str" (_s); v_clip "cutoff"; fog
 // "tint_strength", "blend_strength", "time", "tint"; lighting "viewPos" (_v) and
 // "ambient" (_a); bubbles "seconds" (_s) and "resolution" (_r); chroma "seconds"
-// (_s) and "strength" (_r). -1 where a shader does not use the uniform.
+// (_s) and "strength" (_r); depth_fog "fog_color" (_c) and "amount" (_a). -1 where a shader does not use the uniform.
 extern int crt_sLoc;
 extern int secondsLoc, freqXLoc, freqYLoc, ampXLoc, ampYLoc, speedXLoc, speedYLoc;
 extern int off_xLoc, off_yLoc;
@@ -36,6 +37,7 @@ extern int fog_tsLoc, fog_bsLoc, fog_timeLoc, fog_tLoc;
 extern int lighting_vLoc, lighting_aLoc;
 extern int bubbles_sLoc, bubbles_rLoc;
 extern int chroma_sLoc, chroma_rLoc;
+extern int depth_fog_cLoc, depth_fog_aLoc;
 
 // Uniform values.
 extern float seconds;        // shared shader clock

@@ -2,11 +2,13 @@
 // layout, their speed, their own generator), the bubbles backdrop's cheaper
 // loop against the full sweep, the tunnel's depth layers and fog, and the
 // summoning's sky, fog band and floor.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "gfx_support.h"
+#include "rlgl.h"
 #include "stack_offsets.h"
 #include "support.h"
 
@@ -384,32 +386,62 @@ void every_tentacle_every_fog()
     }
 }
 
-TEST_F(Tunnel, LeavingOutHiddenTentaclesAndBareFogChangesNoPixel)
+// Pixels whose colour (alpha aside) differs between two pictures by more
+// than `tolerance` in some channel.
+int colour_beyond(const Image& a, const Image& b, int tolerance)
+{
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const Color p = gfx_pixel(a, x, y), q = gfx_pixel(b, x, y);
+            n += std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance || std::abs(p.b - q.b) > tolerance;
+        }
+    return n;
+}
+
+// The channel draws each layer already fogged, leaves out the tentacles that
+// are off the screen, and falls back on fills over the inked area when its
+// fog shader is missing; each way gives the picture of every tentacle with a
+// fog fill over the whole screen after every layer but the last. Fogging in
+// the pass rounds once where eleven fills round eleven times.
+TEST_F(Tunnel, FoggedInThePassOrByFillsTheTunnelLooksTheSame)
 {
     t_segment = gfx_entry_texture(STACK_T_SEGMENT);
     t_border = gfx_entry_texture(STACK_T_BORDER);
     t_sucker = gfx_entry_texture(STACK_T_SUCKER);
     ASSERT_GT(t_segment.id, 0u);
+    ASSERT_NE(depth_fog.id, rlGetShaderIdDefault());
     lay_rings();
     static ARM_tentacle saved[PR_MAX_TENTACLES];
     for (int i = 0; i < PR_MAX_TENTACLES; ++i)
         if (tentacles[i]) saved[i] = *tentacles[i];
+    const auto restore = [] {
+        for (int i = 0; i < PR_MAX_TENTACLES; ++i)
+            if (tentacles[i]) *tentacles[i] = saved[i];
+    };
     RenderTexture2D rt = LoadRenderTexture(1280, 720);
-    Image got = draw_alone(rt, [] { PR_render_tunnel_of_lurve(); });
-    for (int i = 0; i < PR_MAX_TENTACLES; ++i)
-        if (tentacles[i]) *tentacles[i] = saved[i];
+    Image in_pass = draw_alone(rt, [] { PR_render_tunnel_of_lurve(); });
+    restore();
+    const Shader fog_shader = depth_fog;
+    depth_fog = Shader{rlGetShaderIdDefault(), nullptr};
+    Image by_fills = draw_alone(rt, [] { PR_render_tunnel_of_lurve(); });
+    depth_fog = fog_shader;
+    restore();
     Image want = draw_alone(rt, [] { every_tentacle_every_fog(); });
-    int off = 0, inked = 0;
+
+    EXPECT_EQ(colour_beyond(by_fills, want, 0), 0);
+    EXPECT_EQ(colour_beyond(in_pass, want, 6), 0);
+    int inked = 0, fogged_deep = 0;
     for (int y = 0; y < 720; ++y)
         for (int x = 0; x < 1280; ++x) {
-            const Color a = gfx_pixel(got, x, y), b = gfx_pixel(want, x, y);
-            off += a.r != b.r || a.g != b.g || a.b != b.b;
-            inked += !same(b, SEA_BLUE, 8);
+            const Color c = gfx_pixel(want, x, y);
+            const int off_fog = std::max({std::abs(c.r - SEA_BLUE.r), std::abs(c.g - SEA_BLUE.g), std::abs(c.b - SEA_BLUE.b)});
+            inked += off_fog > 8;
+            fogged_deep += off_fog > 8 && off_fog <= 40;
         }
-    EXPECT_EQ(off, 0);
     EXPECT_GT(inked, 100000) << "tentacles on the screen";
-    UnloadImage(got);
-    UnloadImage(want);
+    EXPECT_GT(fogged_deep, 10000) << "deep layers, nearly lost in the fog";
+    for (Image* img : {&in_pass, &by_fills, &want}) UnloadImage(*img);
     UnloadRenderTexture(rt);
     for (Texture2D* t : {&t_segment, &t_border, &t_sucker}) {
         UnloadTexture(*t);
