@@ -307,6 +307,7 @@ struct FR_queue_struct {
 };
 
 #include "FR_LOG.h"
+#include "FR_PATHS.h"
 #include "FR_UTILITY.h"
 #include "FR_TIMER.h"
 #include "FR_INIT.h"

@@ -576,8 +576,9 @@ void FM_load_assets()
     char name[32];
     for (int i = 0; i < FR_MAX_SAMPLES; ++i) {
         snprintf(name, sizeof name, "sfx/%03d.sfs", i);
+        const std::string path = FR_data_file(name);
         int status = FR_FILE_OK;
-        FILE* file = FR_open_regular_file(name, &status);
+        FILE* file = FR_open_regular_file(path.c_str(), &status);
         if (!file) continue;  // no form for this slot, or refused (logged)
         // Forms are at most 105 bytes; anything after the fields is ignored.
         unsigned char bytes[2 * FM_FORM_BYTES_102];

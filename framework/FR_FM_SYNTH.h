@@ -46,7 +46,8 @@ int FM_render_wav(unsigned char* out, int capacity);
 
 // The current form as a raylib Sound (needs the audio device).
 Sound FM_export_to_Sound();
-// For every slot 0..255 with a file "sfx/NNN.sfs": the form into sample[slot].
+// For every slot 0..255 with a file "sfx/NNN.sfs" in the data folder
+// (FR_data_file): the form into sample[slot].
 // Slots without a form, or whose form is rejected, keep what they hold. The
 // rendered waves are kept for FM_reapply_assets.
 void FM_load_assets();

@@ -27,7 +27,8 @@ enum { FR_OPTIONS_OK = 0, FR_OPTIONS_HELP = 1, FR_OPTIONS_BAD = 2 };
 // on FR_OPTIONS_HELP the caller prints its usage text.
 int FR_parse_options(int argc, char** argv, std::string* error);
 
-// Log, window (titled `title`), audio device and music slots.
+// Log (__LOG.txt in the user folder, FR_PATHS.h), window (titled `title`),
+// audio device and music slots.
 void FR_init_framework(const char* title);
 int FR_init_video(const char* title);
 void FR_clear_variables();

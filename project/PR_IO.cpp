@@ -36,8 +36,9 @@ static bool open_archive()
         const char* why = status == FR_FILE_REFUSED ? problem : strerror(errno);
         log("[ ERROR ] : Cannot open the asset archive %s: %s", PR_archive_path, why);
         fprintf(stderr, "telemurk: cannot open the asset archive \"%s\": %s\n"
-                        "telemurk: run the program from its data folder (where ./run starts it)\n",
-                PR_archive_path, why);
+                        "telemurk: run the program from its data folder (where ./run starts it), or install it; "
+                        "it looked for the archive in %s\n",
+                PR_archive_path, why, FR_folders_looked_in().c_str());
         return false;
     }
     const int expected = FR_archive_offsets ? FR_archive_offsets[FR_archive_entries] : 0;

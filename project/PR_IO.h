@@ -15,7 +15,9 @@ extern Image i_intro_font, i_scrolly_font, i_water;
 extern Font font_1, font_3, font_4, font_5, font_6, font_7, font_8, font_9, font_10, font_11;
 
 // Where the archive and the fighting game's settings live, relative to the
-// working directory (tests point these elsewhere).
+// working directory (tests point these elsewhere). At start-up PR_main puts
+// them in the data folder and the user folder (FR_PATHS.h), which leaves them
+// as they are when the program runs from its data folder.
 extern const char* PR_archive_path;     // "stacker.sll"
 extern const char* PR_zorb_config_path; // "zorb.cfg"
 

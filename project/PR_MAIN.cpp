@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 
 #include "PROJECT.h"
 #include "PR_REPLAY.h"
@@ -61,6 +62,37 @@ const char* PR_usage_text()
 
 // The stage --stage asked for, 0 = the show from its start.
 static int start_stage = 0;
+
+// The installed data folder, relative to the installed program and as the
+// build was configured to install it (set by CMake).
+#ifndef PR_DATA_FROM_PROGRAM
+#define PR_DATA_FROM_PROGRAM "../share/games/telemurk"
+#endif
+#ifndef PR_INSTALLED_DATA
+#define PR_INSTALLED_DATA ""
+#endif
+
+// The data folder and the folder for the log and the settings: the working
+// folder when it holds the archive (the build's data folder, where ./run
+// starts the program), else the installed data folder found beside the
+// program or where the build installs it, with the user's data folder for
+// what the program writes. The archive and settings paths follow.
+static void find_folders()
+{
+    std::vector<std::string> installed;
+    const std::string program_folder = FR_executable_folder();
+    if (!program_folder.empty())
+        installed.push_back((std::filesystem::path(program_folder) / PR_DATA_FROM_PROGRAM).lexically_normal().string());
+    installed.push_back(PR_INSTALLED_DATA);
+    std::string error;
+    if (!FR_find_folders(PR_archive_path, "telemurk", installed, &error))
+        fprintf(stderr, "telemurk: %s\n", error.c_str());
+    static std::string archive, settings;
+    archive = FR_data_file(PR_archive_path);
+    settings = FR_user_file(PR_zorb_config_path);
+    PR_archive_path = archive.c_str();
+    PR_zorb_config_path = settings.c_str();
+}
 
 int PR_take_stage_option(int argc, char** argv, std::vector<char*>* rest, int* stage, std::string* error)
 {
@@ -141,7 +173,11 @@ int PR_main(int argc, char** argv)
         return 2;
     }
 
+    find_folders();
     FR_init_framework("TELEMURK");
+    if (FR_folders.data != ".")
+        log("[PROJECT] Reading data from %s; the log and settings are in %s", FR_folders.data.c_str(),
+            FR_folders.user.c_str());
     PR_flags.GAME_ONLY = false;
     PR_flags.EARLY_EXIT = false;
     if (argc > 1) log("argv = %s", argv[1]);
@@ -177,7 +213,8 @@ int PR_main(int argc, char** argv)
     log("[PROJECT] Load queue initialized");
 
     log("[PROJECT] Loading project graphics");
-    sample[8] = PR_load_boot_sound("sfx/8.wav", 8);  // the boot sound, playable before the archive is read
+    // The boot sound, playable before the archive is read.
+    sample[8] = PR_load_boot_sound(FR_data_file("sfx/8.wav").c_str(), 8);
     FM_load_assets();
     PR_unstack_assets();
     if (!stacker_handle) {

@@ -289,7 +289,8 @@ void PR_load_shaders()
     // raylib quietly puts its default stage in place of a file it cannot
     // read, so each file is looked at first; one that is not a regular file
     // (a pipe would stall the read) is left out and named in the log.
-    const char* stage_file[2] = {"shaders/lighting.vs", "shaders/lighting.fs"};
+    const std::string vs_file = FR_data_file("shaders/lighting.vs"), fs_file = FR_data_file("shaders/lighting.fs");
+    const char* stage_file[2] = {vs_file.c_str(), fs_file.c_str()};
     for (const char*& path : stage_file) {
         if (const char* why = FR_regular_file_problem(path, nullptr)) {
             log("[ ERROR ] : Shader file %s not read (%s); lighting uses raylib's default stage in its place",
@@ -299,7 +300,7 @@ void PR_load_shaders()
     }
     lighting = LoadShader(stage_file[0], stage_file[1]);
     if (lighting.id == 0 || lighting.id == rlGetShaderIdDefault())
-        log("[ ERROR ] : Shader lighting did not build from shaders/lighting.vs and shaders/lighting.fs");
+        log("[ ERROR ] : Shader lighting did not build from %s and %s", vs_file.c_str(), fs_file.c_str());
     fog = build("fog", shader_noise_fog);
     edge_fade = build("edge_fade", shader_edge_fade);
     wave = build("wave", shader_wave);

@@ -54,7 +54,7 @@ extern float scroll_vars[2]; // scroll offset_x, offset_y
 extern int scroll_ticks;     // ticks toward the next scroll advance
 
 // Builds every shader (start-up); the lighting pair from "shaders/lighting.vs"
-// and "shaders/lighting.fs".
+// and "shaders/lighting.fs" in the data folder.
 void PR_load_shaders();
 // Looks up every uniform location and sets the fixed values.
 void PR_init_shaders();

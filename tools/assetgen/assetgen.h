@@ -123,6 +123,9 @@ Blob gen_test_tone();
 Blob gen_sound_effect(const char* name);
 Blob gen_dialog(const char* name);
 Blob gen_music(const char* name);
+// The program's icon for desktop menus, size x size pixels (gen_icon.cpp).
+Blob gen_icon(int size);
+
 // Loose files beside the archive: "sfx/8.wav" and the sound-effect forms
 // "sfx/NNN.sfs". Writes them under data_dir.
 void gen_loose_audio(const std::string& data_dir);

@@ -7,6 +7,7 @@
 //   assetgen --data DIR --src DIR        build the archive, loose files and table
 //   assetgen --dump DIR [--only A,B,..]  write entries as separate files to look at
 //   assetgen --voicecheck DIR            the plain engine's dialog lines, for tools/voicecheck
+//   assetgen --icon DIR                  the desktop icon in its sizes, as DIR/NxN/apps/telemurk.png
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -422,7 +423,8 @@ int usage()
     fprintf(stderr,
             "usage: assetgen --data DIR --src DIR\n"
             "       assetgen --dump DIR [--only NAME_OR_INDEX,...]\n"
-            "       assetgen --voicecheck DIR\n");
+            "       assetgen --voicecheck DIR\n"
+            "       assetgen --icon DIR\n");
     return 2;
 }
 
@@ -437,12 +439,27 @@ int main(int argc, char** argv)
     const char* src_dir = nullptr;
     const char* dump_dir = nullptr;
     const char* only = nullptr;
+    const char* icon_dir = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!strcmp(argv[i], "--data")) data_dir = argv[i + 1];
         else if (!strcmp(argv[i], "--src")) src_dir = argv[i + 1];
         else if (!strcmp(argv[i], "--dump")) dump_dir = argv[i + 1];
         else if (!strcmp(argv[i], "--only")) only = argv[i + 1];
+        else if (!strcmp(argv[i], "--icon")) icon_dir = argv[i + 1];
         else return usage();
+    }
+    if (icon_dir) {
+        // The sizes of the freedesktop icon theme's application folders.
+        for (int size : {32, 48, 64, 128, 256}) {
+            const Blob png = gen_icon(size);
+            const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+            const std::filesystem::path path = std::filesystem::path(icon_dir) / folder / "apps" / "telemurk.png";
+            if (!write_file(path, std::string(png.begin(), png.end()))) {
+                fprintf(stderr, "assetgen: cannot write %s\n", path.string().c_str());
+                return 1;
+            }
+        }
+        return 0;
     }
     const auto& table = entries();
     if (table.size() != k_expected_entries) {
