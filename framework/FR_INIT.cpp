@@ -244,7 +244,7 @@ void FR_init_framework(const char* title)
     FR_flags.actor_cam_3D = true;
     FR_flags.running = false;
     FR_flags.total_lockdown = true;
-    FR_open_log();
+    FR_open_log_at(FR_user_file("__LOG.txt").c_str());
     log("[FR INIT] Initializing video");
     FR_init_video(title);
     FR_init_music();

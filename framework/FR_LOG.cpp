@@ -12,7 +12,7 @@ FILE* FR_log_handle = nullptr;
 
 void FR_open_log()
 {
-    FR_open_log_at(FR_user_file("__LOG.txt").c_str());
+    FR_open_log_at("__LOG.txt");
 }
 
 static std::string log_path;  // absolute path of the open log, empty when none

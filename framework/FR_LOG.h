@@ -4,8 +4,7 @@
 
 extern FILE* FR_log_handle;
 
-// Opens "__LOG.txt" in the folder for what the program writes (or path) for
-// appending, once. When it cannot be opened
+// Opens "__LOG.txt" (or path) for appending, once. When it cannot be opened
 // (a read-only folder, a directory or a pipe in its place), one line on
 // stderr says so and the program runs without a log.
 void FR_open_log();
