@@ -10,11 +10,6 @@
 
 FILE* FR_log_handle = nullptr;
 
-void FR_open_log()
-{
-    FR_open_log_at("__LOG.txt");
-}
-
 static std::string log_path;  // absolute path of the open log, empty when none
 
 // Opens path for appending (created if missing) when it is a regular file.

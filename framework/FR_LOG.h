@@ -4,10 +4,10 @@
 
 extern FILE* FR_log_handle;
 
-// Opens "__LOG.txt" (or path) for appending, once. When it cannot be opened
-// (a read-only folder, a directory or a pipe in its place), one line on
-// stderr says so and the program runs without a log.
-void FR_open_log();
+// Opens the log at path (start-up gives "__LOG.txt" in the folder the program
+// writes to) for appending, once. When it cannot be opened (a read-only
+// folder, a directory or a pipe in its place), one line on stderr says so and
+// the program runs without a log.
 void FR_open_log_at(const char* path);
 // The absolute path of the open log, or nullptr when there is none.
 const char* FR_log_path();
