@@ -1,4 +1,7 @@
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -210,8 +213,23 @@ void FR_clear_variables()
     for (int i = 0; i < FR_MAX_ACTORS; ++i) FR_destroy_actor(i);
 }
 
+// Keeps memory the program frees for its own next allocations instead of
+// handing it back to the system at once. A software OpenGL driver frees and
+// re-allocates its binning and vertex memory at every flush of a frame full
+// of small shapes; given back each time, every page of it faults in again,
+// which costs a busy channel up to a third of its frame. The program's
+// footprint then stays at its peak rather than breathing with every flush.
+static void keep_freed_memory()
+{
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+#endif
+}
+
 int FR_init_video(const char* title)
 {
+    keep_freed_memory();
     FR_flags.screen_w = 1280;
     FR_flags.screen_h = 720;
     FR_flags.OS_w = 1280;
