@@ -43,6 +43,13 @@ struct ARM_tentacle {
     bool bordered;               // outline drawn under the discs
     bool locked;                 // tip reaching for `lock`
     bool unwind;                 // easing back to old_state after a lock
+    // Leave out of each textured disc what a disc drawn after it covers with
+    // its opaque middle. The picture stays the same when the tentacle is
+    // drawn opaque (opacity 1) with alpha or premultiplied blending through a
+    // shader that samples the disc where it lies (the plain one or the depth
+    // fog), but for a rare pixel on a texel's edge that takes its neighbour;
+    // not under the wave shader, which moves the lookups.
+    bool cut_covered;
     Color arm_color;
     Color border_color;
     Color sucker_color_a, sucker_color_b;  // sucker and its inner highlight

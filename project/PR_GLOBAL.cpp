@@ -140,6 +140,94 @@ void emit_sprite_disc(const Texture2D& texture, float x, float y, float radius, 
     rlEnd();
 }
 
+// Covered parts of discs. A disc sprite is opaque out to SPRITE_CORE of its
+// radius: its edge is smoothed over about one texel of 32 from the centre to
+// the rim, and a texel read with nearest sampling is wholly opaque when it lies
+// within that. A pixel whose centre is on the far side of the radical line
+// between a disc (x, y, r) and a later disc's opaque middle (radius rho) is
+// inside that middle (its power to the middle is below its power to the
+// disc, which is at most 0), so the later disc paints it over entirely.
+constexpr float SPRITE_CORE = 0.94f;
+// Below this radius a cut saves less fill than its extra triangles cost.
+constexpr float CUT_MIN_RADIUS = 10.0f;
+
+// Points p with nx·p.x + ny·p.y <= limit are kept.
+struct half_plane {
+    float nx, ny, limit;
+};
+
+enum class cover { none, part, all };
+
+// What of disc (x, y, r) the opaque middle (cx, cy, rho) of a later disc
+// covers: nothing, the side of `keep`'s line away from the kept side, or all.
+cover covered_by(float x, float y, float r, float cx, float cy, float rho, half_plane* keep)
+{
+    const float dx = cx - x, dy = cy - y;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (d + r <= rho) return cover::all;
+    if (d < 0.5f || d >= r + rho) return cover::none;
+    const float h = (d * d + r * r - rho * rho) / (2.0f * d);
+    if (h >= r) return cover::none;
+    const float nx = dx / d, ny = dy / d;
+    *keep = half_plane{nx, ny, nx * x + ny * y + h};
+    return cover::part;
+}
+
+// Clips the convex polygon p (n corners, room for n + 1) to the kept side of
+// the line, keeping the order of the corners; returns the new count.
+int clip_to(Vector2* p, int n, const half_plane& k)
+{
+    Vector2 out[8];
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vector2 a = p[i], b = p[(i + 1) % n];
+        const float da = k.nx * a.x + k.ny * a.y - k.limit;
+        const float db = k.nx * b.x + k.ny * b.y - k.limit;
+        if (da <= 0.0f) out[m++] = a;
+        if ((da <= 0.0f) != (db <= 0.0f)) {
+            const float t = da / (da - db);
+            out[m++] = Vector2{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+        }
+    }
+    for (int i = 0; i < m; ++i) p[i] = out[i];
+    return m;
+}
+
+// emit_sprite_disc with the parts beyond the given lines left out: the
+// quad's corners in the same order, clipped, each corner's texture
+// coordinates where the full quad has them there, as one or two quads (the
+// second, or a lone triangle, closed with a repeated corner).
+void emit_cut_sprite_disc(const Texture2D& texture, float x, float y, float radius, Color tint,
+                          const half_plane* keep, int lines)
+{
+    const float scale = 2.0f * radius / texture.width;
+    const float w = fabsf(static_cast<float>(texture.width) * scale);
+    const float h = fabsf(static_cast<float>(texture.height) * scale);
+    const float left = x - radius;
+    const float top = y - radius;
+    Vector2 p[8] = {{left, top}, {left, top + h}, {left + w, top + h}, {left + w, top}};
+    int n = 4;
+    for (int i = 0; i < lines && n >= 3; ++i) n = clip_to(p, n, keep[i]);
+    rlBegin(RL_QUADS);
+    if (n >= 3) {
+        rlColor4ub(tint.r, tint.g, tint.b, tint.a);
+        rlNormal3f(0.0f, 0.0f, 1.0f);
+        const auto corner = [&](int i) {
+            const Vector2 v = p[i < n ? i : n - 1];
+            rlTexCoord2f((v.x - left) / w, (v.y - top) / h);
+            rlVertex2f(v.x, v.y);
+        };
+        // A fan from the first corner, two triangles to a quad.
+        for (int first = 1; first < n - 1; first += 2) {
+            corner(0);
+            corner(first);
+            corner(first + 1);
+            corner(first + 2);
+        }
+    }
+    rlEnd();
+}
+
 void draw_sprite_disc(const Texture2D& texture, float x, float y, float radius, float opacity, Color col)
 {
     if (texture.width <= 0) return;
@@ -213,12 +301,45 @@ const Texture2D* sprite_of(ARM_draw_fn fn)
     return nullptr;
 }
 
+// Discs drawn later over a layer, whose opaque middles hide parts of it.
+struct layer_cover {
+    bool next;            // each disc's successor in the layer, drawn after it in the same tint
+    const float* over;    // nodes (x, y, radius; stride 3) of a layer drawn over this one,
+                          // opaque, whose disc before each one covers its back; or null
+    const Texture2D* over_sprite;
+};
+
+// The lines that keep what of disc i (x, y, r) no later disc covers, or
+// false when one covers it all.
+bool uncovered_part(const float* discs, int i, int count, float grow, const Texture2D& sprite,
+                    const layer_cover& cover_by, half_plane* keep, int* lines)
+{
+    *lines = 0;
+    const float* d = discs + i * 3;
+    const float r = d[2] + grow;
+    if (r < CUT_MIN_RADIUS) return true;
+    if (cover_by.next && i + 1 < count && sprite.width == sprite.height) {
+        const float* n = d + 3;
+        const cover c = covered_by(d[0], d[1], r, n[0], n[1], SPRITE_CORE * (n[2] + grow), &keep[*lines]);
+        if (c == cover::all) return false;
+        if (c == cover::part) ++*lines;
+    }
+    if (cover_by.over && i > 0 && cover_by.over_sprite->width == cover_by.over_sprite->height) {
+        const float* o = cover_by.over + (i - 1) * 3;
+        const cover c = covered_by(d[0], d[1], r, o[0], o[1], SPRITE_CORE * o[2], &keep[*lines]);
+        if (c == cover::all) return false;
+        if (c == cover::part) ++*lines;
+    }
+    return true;
+}
+
 // One layer of discs (x, y, radius from `discs`, `count` of them, `stride`
 // floats apart; with a stride of 4 the fourth float marks the disc present
 // when positive): through a foreign callback one by one, else batched as
-// sprites or as plain circles, skipping those off the target.
+// sprites or as plain circles, skipping those off the target. Sprites drawn
+// opaque leave out what `cover_by` says later discs hide (stride 3 only).
 void draw_disc_layer(const float* discs, int count, int stride, float grow, ARM_draw_fn fn, float opacity,
-                     Color col)
+                     Color col, const layer_cover& cover_by = layer_cover{})
 {
     const Texture2D* sprite = fn ? sprite_of(fn) : nullptr;
     if (fn && !sprite) {
@@ -233,6 +354,7 @@ void draw_disc_layer(const float* discs, int count, int stride, float grow, ARM_
     if (sprite) {
         if (sprite->width <= 0 || sprite->id == 0) return;
         const Color tint = Fade(col, opacity);
+        const bool cut = stride == 3 && tint.a == 255 && (cover_by.next || cover_by.over);
         rlSetTexture(sprite->id);
         for (int i = 0; i < count; ++i) {
             const float* d = discs + i * stride;
@@ -242,7 +364,16 @@ void draw_disc_layer(const float* discs, int count, int stride, float grow, ARM_
                 skip_disc();
                 continue;
             }
-            emit_sprite_disc(*sprite, d[0], d[1], r, tint);
+            half_plane keep[2];
+            int lines = 0;
+            if (cut && !uncovered_part(discs, i, count, grow, *sprite, cover_by, keep, &lines)) {
+                skip_disc();
+                continue;
+            }
+            if (lines > 0)
+                emit_cut_sprite_disc(*sprite, d[0], d[1], r, tint, keep, lines);
+            else
+                emit_sprite_disc(*sprite, d[0], d[1], r, tint);
         }
         rlSetTexture(0);
         return;
@@ -473,9 +604,15 @@ void ARM_draw_tentacle(ARM_tentacle* t)
     if (t == nullptr) return;
     const int segments = clamp_segments(t->segments);
     const float* nodes = &t->a_coords[0].x;
+    // The discs over the outline are its own successors and, where they are
+    // sprites drawn opaque, the body's discs.
+    const Texture2D* body = t->custom_arm_draw ? sprite_of(t->custom_arm_draw) : nullptr;
+    const bool body_opaque = body != nullptr && body->id != 0 && Fade(t->arm_color, t->opacity).a == 255;
     if (t->bordered)
-        draw_disc_layer(nodes, segments, 3, t->border_diameter, t->custom_border_draw, t->opacity, t->border_color);
-    draw_disc_layer(nodes, segments, 3, 0.0f, t->custom_arm_draw, t->opacity, t->arm_color);
+        draw_disc_layer(nodes, segments, 3, t->border_diameter, t->custom_border_draw, t->opacity, t->border_color,
+                        layer_cover{t->cut_covered, t->cut_covered && body_opaque ? nodes : nullptr, body});
+    draw_disc_layer(nodes, segments, 3, 0.0f, t->custom_arm_draw, t->opacity, t->arm_color,
+                    layer_cover{t->cut_covered, nullptr, nullptr});
     if (!t->suckered) return;
     const float* cups = &t->s_coords[0].x;
     if (t->custom_sucker_draw) {

@@ -354,6 +354,7 @@ int PR_spawn_tentacle_roll(int start, int quantity, float radius)
         }
         ARM_tentacle* t = tentacles[start + i];
         textured_hooks(t);
+        t->cut_covered = true;  // drawn opaque with the actors, under no shader
         t->min_stretch = 40.0f;
         t->length = 280.0f + static_cast<float>(FR_quick_rand(450));
         t->max_stretch = 4.5f * t->length;

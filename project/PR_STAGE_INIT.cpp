@@ -286,6 +286,7 @@ void set_up_tunnel_of_tentacles()
             t->custom_arm_draw = draw_arm;
             t->custom_border_draw = draw_border;
             t->custom_sucker_draw = draw_sucker;
+            t->cut_covered = true;
             t->i_data[0] = 20 * ring;              // its starting progress
             t->i_data[1] = FR_quick_rand(201);     // extra length
             t->f_data[0] = x;                      // the home values the tunnel animates from

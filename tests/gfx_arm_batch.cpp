@@ -1,7 +1,8 @@
 // ARM_draw_tentacle writes its discs straight into the batch and leaves out
-// the ones off the target: the picture must be the one the plain per-disc
-// drawing gives (DrawCircle with the centre truncated, or the textured
-// callbacks one disc at a time), byte for byte.
+// the ones off the target, and of opaque textured discs what later discs
+// cover: the picture must be the one the plain per-disc drawing gives
+// (DrawCircle with the centre truncated, or the textured callbacks one whole
+// disc at a time), byte for byte.
 #include <cstring>
 #include <string>
 
@@ -61,6 +62,7 @@ struct BatchCase {
     float zoom;
     Vector2 camera;      // a 2D camera's target, (0, 0) for none
     float camera_zoom;
+    bool cut;            // opaque sprites, their covered parts left out
 };
 
 const BatchCase cases[] = {
@@ -72,6 +74,9 @@ const BatchCase cases[] = {
     {"sprites beyond the target brought in by a camera", true, false, 900, 300, 330, 1.0f, {820, 150}, 1.5f},
     {"plain circles beyond the target brought in by a camera", false, false, -300, 700, 60, 1.0f, {-100, 600}, 0.75f},
     {"a foreign disc callback", false, true, 320, 450, 20, 1.0f, {0, 0}, 1.0f},
+    {"opaque sprites with what later discs cover left out", true, false, 320, 470, 15, 2.0f, {0, 0}, 1.0f, true},
+    {"covered parts left out under a turned camera", true, false, 250, 520, 340, 1.6f, {260, 220}, 1.3f, true},
+    {"covered parts left out of a small curled tentacle", true, false, 420, 400, 300, 0.7f, {0, 0}, 1.0f, true},
 };
 
 class ArmBatch : public ::testing::TestWithParam<BatchCase> {
@@ -136,6 +141,11 @@ TEST_P(ArmBatch, SamePixelsAsOneDiscAtATime)
         t->custom_sucker_draw = draw_sucker;
         t->opacity = 0.8f;  // blended discs: every one of them counts
     }
+    if (c.cut) {
+        t->opacity = 1.0f;
+        t->cut_covered = true;
+        t->curl = 1.2f;  // a tight curl, where discs turn against each other
+    }
     if (c.foreign_arm) t->custom_arm_draw = foreign_disc;
     // A few frames on, so the wave has bent and curled the chain.
     for (int f = 0; f < 7; ++f) ARM_wave_tentacle(t);
@@ -161,13 +171,36 @@ TEST_P(ArmBatch, SamePixelsAsOneDiscAtATime)
             if (first < 0) first = i;
             ++differ;
         }
-    EXPECT_EQ(differ, 0) << c.name << ": first at (" << first % W << ", " << first / W << ")";
     // The case draws something: a blank picture would match trivially.
     int inked = 0;
     for (int i = 0; i < W * H; ++i) inked += b[4 * i] != 40 || b[4 * i + 1] != 40 ? 1 : 0;
     EXPECT_GT(inked, 2000) << c.name;
+    // A disc cut into other triangles interpolates its texture coordinates
+    // from other corners: a pixel lying on the edge between two texels may
+    // take the neighbour. Anything covered that showed through would mark
+    // whole arcs, hundreds of pixels.
+    const int allowed = c.cut ? inked / 2000 : 0;
+    EXPECT_LE(differ, allowed) << c.name << ": first at (" << first % W << ", " << first / W << ")";
     UnloadImage(batched);
     UnloadImage(reference);
+
+    if (c.cut) {
+        // Added up rather than laid over, the overlaps show: the cut must
+        // really have left parts out, or the case above proves nothing.
+        const auto added = [&](bool cut) {
+            t->cut_covered = cut;
+            return picture(c, [&] {
+                BeginBlendMode(BLEND_ADDITIVE);
+                ARM_draw_tentacle(t);
+                EndBlendMode();
+            });
+        };
+        Image with_cut = added(true);
+        Image without = added(false);
+        EXPECT_NE(std::memcmp(with_cut.data, without.data, static_cast<size_t>(W) * H * 4), 0) << c.name;
+        UnloadImage(with_cut);
+        UnloadImage(without);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArmBatch, ::testing::ValuesIn(cases), [](const auto& info) {
