@@ -215,7 +215,7 @@ void FR_clear_variables()
 
 // Keeps memory the program frees for its own next allocations instead of
 // handing it back to the system at once. A software OpenGL driver frees and
-// re-allocates its binning and vertex memory at every flush of a frame full
+// re-allocates its working memory at every flush of a frame full
 // of small shapes; given back each time, every page of it faults in again,
 // which costs a busy channel up to a third of its frame. The program's
 // footprint then stays at its peak rather than breathing with every flush.
