@@ -117,20 +117,15 @@ void skip_disc(int discs = 1)
 // texture coordinates, tint and depth step of DrawTextureEx(texture,
 // (x - radius, y - radius), 0, 2·radius/width, tint); the layer sets the
 // texture once.
-struct sprite_quad {
-    float left, top, w, h;
-};
-
-sprite_quad sprite_quad_of(const Texture2D& texture, float x, float y, float radius)
-{
-    const float scale = 2.0f * radius / texture.width;
-    return sprite_quad{x - radius, y - radius, fabsf(static_cast<float>(texture.width) * scale),
-                       fabsf(static_cast<float>(texture.height) * scale)};
-}
-
 void emit_sprite_disc(const Texture2D& texture, float x, float y, float radius, Color tint)
 {
-    const auto [left, top, w, h] = sprite_quad_of(texture, x, y, radius);
+    const float scale = 2.0f * radius / texture.width;
+    float w = static_cast<float>(texture.width) * scale;
+    float h = static_cast<float>(texture.height) * scale;
+    if (w < 0) w *= -1;
+    if (h < 0) h *= -1;
+    const float left = x - radius;
+    const float top = y - radius;
     rlBegin(RL_QUADS);
     rlColor4ub(tint.r, tint.g, tint.b, tint.a);
     rlNormal3f(0.0f, 0.0f, 1.0f);
@@ -205,7 +200,11 @@ int clip_to(Vector2* p, int n, const half_plane& k)
 void emit_cut_sprite_disc(const Texture2D& texture, float x, float y, float radius, Color tint,
                           const half_plane* keep, int lines)
 {
-    const auto [left, top, w, h] = sprite_quad_of(texture, x, y, radius);
+    const float scale = 2.0f * radius / texture.width;
+    const float w = fabsf(static_cast<float>(texture.width) * scale);
+    const float h = fabsf(static_cast<float>(texture.height) * scale);
+    const float left = x - radius;
+    const float top = y - radius;
     Vector2 p[8] = {{left, top}, {left, top + h}, {left + w, top + h}, {left + w, top}};
     int n = 4;
     for (int i = 0; i < lines && n >= 3; ++i) n = clip_to(p, n, keep[i]);
