@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "PROJECT.h"
 #include "rlgl.h"
@@ -50,11 +51,11 @@ float pop(float from, float to, float most)
     return FR_easing_pop_in(static_cast<float>(timer[52].acc), from, to, 0.0f, most, 2.0f);
 }
 
-// The bubbles are soft blobs many pixels across: the shader runs on a picture
-// BUBBLE_SHRINK times smaller each way, which is stretched over the screen
-// with bilinear filtering. Its resolution uniform shrinks by the same factor,
-// so each small texel shows what the full picture has at the middle of the
-// block it covers.
+// The bubbles are soft blobs many pixels across: the field is drawn on a
+// picture BUBBLE_SHRINK times smaller each way, which is stretched over the
+// screen with bilinear filtering. Its resolution uniform shrinks by the same
+// factor, so each small texel shows what the full picture has at the middle
+// of the block it covers.
 constexpr int BUBBLE_SHRINK = 8;
 RenderTexture2D bubble_target{};
 
@@ -69,11 +70,10 @@ void draw_bubbles_backdrop()
     }
     const Vector2 small{screenSize.x / BUBBLE_SHRINK, screenSize.y / BUBBLE_SHRINK};
     EndTextureMode();
+    PR_prepare_bubbles(w, h, small);
     BeginTextureMode(bubble_target);
     SetShaderValue(bubbles, bubbles_rLoc, &small, SHADER_UNIFORM_VEC2);
-    BeginShaderMode(bubbles);
-    DrawRectangle(0, 0, w, h, WHITE);
-    EndShaderMode();
+    PR_draw_bubbles(w, h);
     EndTextureMode();
     SetShaderValue(bubbles, bubbles_rLoc, &screenSize, SHADER_UNIFORM_VEC2);
     BeginTextureMode(target);
@@ -81,6 +81,170 @@ void draw_bubbles_backdrop()
     const Rectangle source{0.0f, 0.0f, static_cast<float>(w), -static_cast<float>(h)};
     DrawTexturePro(bubble_target.texture, source, Rectangle{0.0f, 0.0f, W(), H()}, Vector2{0.0f, 0.0f}, 0.0f, WHITE);
 }
+
+// What the bubbles' two passes keep between frames.
+struct bubble_passes {
+    RenderTexture2D cells{};                   // the cell pass's float target
+    Texture2D lists{};                         // the blocks' lists, PR_BUBBLE_LIST_W texels a row
+    std::vector<std::vector<int>> block_cells; // per block, cell indices in sweep order
+    std::vector<float> texels;                 // the lists as uploaded
+    int blocks_x = 0;
+    bool broken = false;                       // the float target could not be made
+};
+bubble_passes bubble_state;
+
+// A float target of at least w x h texels for the cell pass. The field's
+// zoom swings the count of cells to and fro, so the target only grows.
+bool fit_cell_target(int w, int h)
+{
+    RenderTexture2D& rt = bubble_state.cells;
+    if (rt.id != 0 && rt.texture.width >= w && rt.texture.height >= h) return true;
+    const int grown_w = std::max(w, rt.texture.width), grown_h = std::max(h, rt.texture.height);
+    if (rt.id != 0) UnloadRenderTexture(rt);
+    rt = RenderTexture2D{};
+    rt.texture.width = grown_w;
+    rt.texture.height = grown_h;
+    rt.texture.mipmaps = 1;
+    rt.texture.format = PIXELFORMAT_UNCOMPRESSED_R32G32B32A32;
+    rt.texture.id = rlLoadTexture(nullptr, rt.texture.width, rt.texture.height, rt.texture.format, 1);
+    rt.id = rlLoadFramebuffer();
+    if (rt.id != 0 && rt.texture.id != 0) {
+        rlFramebufferAttach(rt.id, rt.texture.id, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
+        if (rlFramebufferComplete(rt.id)) return true;
+    }
+    log("[ ERROR ] : No float target for the bubbles' cells (%dx%d); the bubbles are left out", w, h);
+    UnloadRenderTexture(rt);
+    rt = RenderTexture2D{};
+    bubble_state.broken = true;
+    return false;
+}
+
+// Where the shader puts a pixel centre in the field, in cells.
+struct field_map {
+    Vector2 res;
+    float zoom;
+    float x(float px) const { return zoom * ((px / res.x - 0.5f) * (res.x / res.y)); }
+    float y(float py) const { return zoom * (py / res.y - 0.5f); }
+    float px(float fx) const { return (fx / zoom / (res.x / res.y) + 0.5f) * res.x; }
+    float py(float fy) const { return (fy / zoom + 0.5f) * res.y; }
+};
+
+}  // namespace
+
+void PR_prepare_bubbles(int w, int h, Vector2 resolution)
+{
+    if (w < 1 || h < 1 || bubble_state.broken) return;
+    const field_map map{resolution, std::sin(seconds) * 2.0f + 13.0f};
+    // Every cell within 8 of the cell of some pixel, and one more each side
+    // for the shader's rounding.
+    const int cx0 = static_cast<int>(std::floor(map.x(0.5f))) - 9;
+    const int cy0 = static_cast<int>(std::floor(map.y(0.5f))) - 9;
+    const int cells_w = static_cast<int>(std::floor(map.x(w - 0.5f))) + 9 - cx0 + 1;
+    const int cells_h = static_cast<int>(std::floor(map.y(h - 0.5f))) + 9 - cy0 + 1;
+    if (!fit_cell_target(cells_w, cells_h)) return;
+
+    RenderTexture2D& rt = bubble_state.cells;
+    const Vector2 origin{static_cast<float>(cx0), static_cast<float>(cy0)};
+    SetShaderValue(bubble_cells, bubble_cells_oLoc, &origin, SHADER_UNIFORM_VEC2);
+    SetShaderValue(bubble_cells, bubble_cells_sLoc, &seconds, SHADER_UNIFORM_FLOAT);
+    BeginTextureMode(rt);
+    rlDisableColorBlend();  // the values go in as they are
+    BeginShaderMode(bubble_cells);
+    // The whole target: a taller one's rows from 0 would not start at the
+    // rectangle's top.
+    DrawRectangle(0, 0, rt.texture.width, rt.texture.height, WHITE);
+    EndShaderMode();
+    rlEnableColorBlend();
+    EndTextureMode();
+    float* cell = static_cast<float*>(
+        rlReadTexturePixels(rt.texture.id, rt.texture.width, rt.texture.height, rt.texture.format));
+    if (cell == nullptr) return;
+
+    // The blocks, and the field rectangle their pixel centres span.
+    const int block = PR_BUBBLE_BLOCK;
+    const int blocks_x = (w + block - 1) / block, blocks_y = (h + block - 1) / block;
+    auto& lists = bubble_state.block_cells;
+    lists.resize(static_cast<size_t>(blocks_x) * blocks_y);
+    for (auto& l : lists) l.clear();
+    std::vector<float> bx0(blocks_x), bx1(blocks_x), by0(blocks_y), by1(blocks_y);
+    for (int b = 0; b < blocks_x; ++b) {
+        bx0[b] = map.x(b * block + 0.5f);
+        bx1[b] = map.x(std::min((b + 1) * block, w) - 0.5f);
+    }
+    for (int b = 0; b < blocks_y; ++b) {
+        by0[b] = map.y(b * block + 0.5f);
+        by1[b] = map.y(std::min((b + 1) * block, h) - 0.5f);
+    }
+    // A cell reaches a pixel only while its bubble's distance times s is
+    // below 1.1. Its bubble sits within 0.075 * sqrt(2) of the cell's corner
+    // plus 0.15 each way; the reach is widened a little more for the
+    // difference between this arithmetic and the shader's.
+    for (int cy = 0; cy < cells_h; ++cy) {
+        for (int cx = 0; cx < cells_w; ++cx) {
+            const float* c = cell + (static_cast<size_t>(cy) * rt.texture.width + cx) * 4;
+            if (!(c[0] > 0.0f)) continue;
+            const float reach = 1.1f / c[0] * 1.001f + 0.11f;
+            const float fx = static_cast<float>(cx0 + cx) + 0.15f, fy = static_cast<float>(cy0 + cy) + 0.15f;
+            const int b0 = std::max(0, static_cast<int>(std::floor(map.px(fx - reach) / block)) - 1);
+            const int b1 = std::min(blocks_x - 1, static_cast<int>(std::floor(map.px(fx + reach) / block)) + 1);
+            const int r0 = std::max(0, static_cast<int>(std::floor(map.py(fy - reach) / block)) - 1);
+            const int r1 = std::min(blocks_y - 1, static_cast<int>(std::floor(map.py(fy + reach) / block)) + 1);
+            for (int r = r0; r <= r1; ++r) {
+                const float dy = std::max({by0[r] - fy, fy - by1[r], 0.0f});
+                for (int b = b0; b <= b1; ++b) {
+                    const float dx = std::max({bx0[b] - fx, fx - bx1[b], 0.0f});
+                    if (dx * dx + dy * dy < reach * reach)
+                        lists[static_cast<size_t>(r) * blocks_x + b].push_back(cy * cells_w + cx);
+                }
+            }
+        }
+    }
+
+    // Headers first, then the cells, two texels each.
+    const size_t blocks = lists.size();
+    size_t total = blocks;
+    for (const auto& l : lists) total += 2 * l.size();
+    const int rows = static_cast<int>((total + PR_BUBBLE_LIST_W - 1) / PR_BUBBLE_LIST_W);
+    std::vector<float>& t = bubble_state.texels;
+    t.assign(static_cast<size_t>(rows) * PR_BUBBLE_LIST_W * 4, 0.0f);
+    size_t next = blocks;
+    for (size_t b = 0; b < blocks; ++b) {
+        t[b * 4 + 0] = static_cast<float>(next);
+        t[b * 4 + 1] = static_cast<float>(lists[b].size());
+        for (const int index : lists[b]) {
+            const int cx = index % cells_w, cy = index / cells_w;
+            const float* c = cell + (static_cast<size_t>(cy) * rt.texture.width + cx) * 4;
+            float* e = &t[next * 4];
+            e[0] = static_cast<float>(cx0 + cx);
+            e[1] = static_cast<float>(cy0 + cy);
+            e[2] = c[0];
+            e[4] = c[1];
+            e[5] = c[2];
+            next += 2;
+        }
+    }
+    RL_FREE(cell);
+
+    Texture2D& tex = bubble_state.lists;
+    if (tex.id == 0 || tex.height < rows) {
+        if (tex.id != 0) rlUnloadTexture(tex.id);
+        tex = Texture2D{0, PR_BUBBLE_LIST_W, std::max(rows, 2 * tex.height), 1, PIXELFORMAT_UNCOMPRESSED_R32G32B32A32};
+        tex.id = rlLoadTexture(nullptr, tex.width, tex.height, tex.format, 1);
+    }
+    rlUpdateTexture(tex.id, 0, 0, PR_BUBBLE_LIST_W, rows, tex.format, t.data());
+    bubble_state.blocks_x = blocks_x;
+}
+
+void PR_draw_bubbles(int w, int h)
+{
+    BeginShaderMode(bubbles);
+    SetShaderValue(bubbles, bubbles_blocksLoc, &bubble_state.blocks_x, SHADER_UNIFORM_INT);
+    SetShaderValueTexture(bubbles, bubbles_listsLoc, bubble_state.lists);
+    DrawRectangle(0, 0, w, h, WHITE);
+    EndShaderMode();
+}
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // The tunnel of lurve

@@ -15,3 +15,10 @@ void PR_draw_event_horizon();
 // One wall of soap bubbles, stages 0..5 from back to front; other stages
 // draw nothing.
 void PR_render_bubble_wipe(int stage);
+// The bubbles backdrop of a w x h picture that shows the lower-left w x h
+// pixels of a picture of `resolution`, at the shader clock: the cell pass and
+// the blocks' lists (call with no target bound; it leaves none bound), then
+// the field drawn into the bound target. The shader's "resolution" uniform
+// must hold `resolution` while it draws.
+void PR_prepare_bubbles(int w, int h, Vector2 resolution);
+void PR_draw_bubbles(int w, int h);

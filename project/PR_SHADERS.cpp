@@ -4,6 +4,9 @@
 // ---------------------------------------------------------------------------
 // Sources. Every one takes raylib's default inputs and writes finalColor.
 
+#define PR_TEXT_OF(x) #x
+#define PR_TEXT(x) PR_TEXT_OF(x)
+
 #define PR_SHADER_HEAD            \
     "#version 330\n"              \
     "in vec2 fragTexCoord;\n"     \
@@ -195,10 +198,42 @@ const char* shader_noise_fog =
     "    finalColor = mix(texel, mix(vec4(f, f, f, 1.0), tint, tint_strength), blend_strength) * colDiffuse * fragColor;\n"
     "}\n";
 
+// The bubbles are drawn in two passes. The cell pass writes, for every cell of
+// the field that can show, the values that depend on the cell and the time
+// alone: its size factor s and its hash o1, which sets where in the cell its
+// bubble sits and its colour. The program reads them back and lists, for each
+// block of PR_BUBBLE_BLOCK x PR_BUBBLE_BLOCK pixels, the cells whose bubble
+// can reach the block, in the order of the sweep below (rows from the
+// bottom, each from the left).
+const char* shader_bubble_cells =
+    PR_SHADER_HEAD
+    "uniform vec2 origin;\n"
+    "uniform float seconds;\n"
+    "void main() {\n"
+    "    vec2 c = origin + floor(gl_FragCoord.xy);\n"
+    "    vec2 o1 = fract(sin(vec2(dot(c, vec2(17.1, 11.7)), dot(c, vec2(26.5, 83.3)))) * 4378.1);\n"
+    "    finalColor = vec4(pow(sin(seconds + 1000.0 * o1.x) + 1.5, 3.0), o1, 0.0);\n"
+    "}\n";
+
+// The field itself: for the cell n = floor(x) holding the pixel, each cell
+// n + g with g in -8..8 x -8..8 pulls the colour towards its own by
+// h = smoothstep(0, 1, 0.5 + 0.5 (m.w - d) / k), d its distance times s and
+// k = (0.1 sin(o.x) + 0.1)^1.1. A cell changes m only while d < m.w + k, with
+// k below 0.0993 and m.w never above 1, so the cells of a block's list are
+// the only ones that can. The offset o lies in 0.075..0.225 on each axis, so
+// `near` is never more than the true distance: a cell whose `near` times s
+// reaches m.w + 0.1 leaves m exactly as it was and is passed over before o
+// is worked out. The lists hold each block's header (first texel, count) at
+// the block's index, then two texels a cell: (cell x, cell y, s) and o1.
 const char* shader_bubbles =
     PR_SHADER_HEAD
     "uniform vec2 resolution;\n"
     "uniform float seconds;\n"
+    "uniform sampler2D lists;\n"
+    "uniform int blocks_x;\n"
+    "const int LIST_W = " PR_TEXT(PR_BUBBLE_LIST_W) ";\n"
+    "const int BLOCK = " PR_TEXT(PR_BUBBLE_BLOCK) ";\n"
+    "vec4 list_at(int t) { return texelFetch(lists, ivec2(t % LIST_W, t / LIST_W), 0); }\n"
     "vec3 hsv(vec3 c) {\n"
     "    vec3 rgb = clamp(abs(fract(c.x + vec3(1.0, 2.0 / 3.0, 1.0 / 3.0)) * 6.0 - 3.0) - 1.0, 0.0, 0.45);\n"
     "    return c.z * mix(vec3(1.0), rgb, c.y);\n"
@@ -210,35 +245,22 @@ const char* shader_bubbles =
     "    vec2 n = floor(x);\n"
     "    vec2 f = fract(x);\n"
     "    vec4 m = vec4(0.0, 0.0, 0.0, 1.0);\n"
-    // A cell changes m only while its d < m.w + k, with k = (0.1 sin(o.x) +
-    // 0.1)^1.1 below 0.0993 and m.w never above 1: past that the smoothstep is
-    // exactly 0 and the mixes leave m as it was. The cell's offset o lies in
-    // 0.075..0.225 on each axis, so `near` is never more than its true
-    // distance, and the distance factor is at least 0.5^3: cells whose `near`
-    // is 8.8 or more (d >= 1.1) are left out of the loop, and the rest are
-    // skipped as soon as their factor shows they cannot reach m.w + 0.1.
-    // The cells that remain are visited in the same order as the full 17 x 17
-    // sweep, so the picture is the same.
-    "    const float REACH = 8.8;\n"
-    "    for (int j = -8; j <= 8; j++) {\n"
-    "        float near_y = max(abs(float(j) - f.y + 0.15) - 0.0751, 0.0);\n"
-    "        if (near_y >= REACH) continue;\n"
-    "        float span = sqrt(REACH * REACH - near_y * near_y);\n"
-    "        int i0 = max(-8, int(floor(f.x - 0.2251 - span)));\n"
-    "        int i1 = min(8, int(ceil(f.x - 0.0749 + span)));\n"
-    "        for (int i = i0; i <= i1; i++) {\n"
-    "            vec2 g = vec2(float(i), float(j));\n"
-    "            vec2 o1 = fract(sin(vec2(dot(n + g, vec2(17.1, 11.7)), dot(n + g, vec2(26.5, 83.3)))) * 4378.1);\n"
-    "            float s = pow(sin(seconds + 1000.0 * o1.x) + 1.5, 3.0);\n"
-    "            vec2 near = max(abs(g - f + 0.15) - 0.0751, 0.0);\n"
-    "            if (length(near) * s >= m.w + 0.1) continue;\n"
-    "            vec2 o = 0.15 + 0.075 * sin(2.0 * seconds + 6.2831 * o1);\n"
-    "            float d = length(g - f + o) * s;\n"
-    "            vec3 colour = hsv(vec3(o.x, o.y, 0.75));\n"
-    "            float h = smoothstep(0.0, 1.0, 0.5 + 0.5 * (m.w - d) / pow(0.1 * sin(o.x) + 0.1, 1.1));\n"
-    "            m.w = mix(m.w, 0.15, h);\n"
-    "            m.rgb = mix(m.rgb, colour, h);\n"
-    "        }\n"
+    "    ivec2 block = ivec2(gl_FragCoord.xy) / BLOCK;\n"
+    "    vec4 head = list_at(block.y * blocks_x + block.x);\n"
+    "    int first = int(head.x), count = int(head.y);\n"
+    "    for (int e = 0; e < count; e++) {\n"
+    "        vec4 cell = list_at(first + 2 * e);\n"
+    "        vec2 g = cell.xy - n;\n"
+    "        if (max(abs(g.x), abs(g.y)) > 8.0) continue;\n"
+    "        vec2 near = max(abs(g - f + 0.15) - 0.0751, 0.0);\n"
+    "        if (length(near) * cell.z >= m.w + 0.1) continue;\n"
+    "        vec2 o1 = list_at(first + 2 * e + 1).xy;\n"
+    "        vec2 o = 0.15 + 0.075 * sin(2.0 * seconds + 6.2831 * o1);\n"
+    "        float d = length(g - f + o) * cell.z;\n"
+    "        vec3 colour = hsv(vec3(o.x, o.y, 0.75));\n"
+    "        float h = smoothstep(0.0, 1.0, 0.5 + 0.5 * (m.w - d) / pow(0.1 * sin(o.x) + 0.1, 1.1));\n"
+    "        m.w = mix(m.w, 0.15, h);\n"
+    "        m.rgb = mix(m.rgb, colour, h);\n"
     "    }\n"
     "    finalColor = colDiffuse * vec4(m.rgb, 1.0);\n"
     "}\n";
@@ -247,6 +269,7 @@ const char* shader_bubbles =
 // The shader set and its uniform values.
 
 Shader crt, lighting, fog, edge_fade, wave, glow, scroll, mosaic, v_clip, bloom, blend, bubbles, chroma, depth_fog;
+Shader bubble_cells;
 
 int crt_sLoc = -1;
 int secondsLoc = -1, freqXLoc = -1, freqYLoc = -1, ampXLoc = -1, ampYLoc = -1, speedXLoc = -1, speedYLoc = -1;
@@ -257,7 +280,8 @@ int glow_tLoc = -1, glow_sLoc = -1;
 int v_clip_cLoc = -1;
 int fog_tsLoc = -1, fog_bsLoc = -1, fog_timeLoc = -1, fog_tLoc = -1;
 int lighting_vLoc = -1, lighting_aLoc = -1;
-int bubbles_sLoc = -1, bubbles_rLoc = -1;
+int bubbles_sLoc = -1, bubbles_rLoc = -1, bubbles_listsLoc = -1, bubbles_blocksLoc = -1;
+int bubble_cells_oLoc = -1, bubble_cells_sLoc = -1;
 int chroma_sLoc = -1, chroma_rLoc = -1;
 int depth_fog_cLoc = -1, depth_fog_aLoc = -1;
 
@@ -311,6 +335,7 @@ void PR_load_shaders()
     bloom = build("bloom", shader_bloom);
     blend = build("blend", shader_blend);
     bubbles = build("bubbles", shader_bubbles);
+    bubble_cells = build("bubble_cells", shader_bubble_cells);
     chroma = build("chroma", shader_chroma);
     depth_fog = build("depth_fog", shader_depth_fog);
 
@@ -344,6 +369,10 @@ void PR_init_shaders()
     lighting_aLoc = GetShaderLocation(lighting, "ambient");
     bubbles_sLoc = GetShaderLocation(bubbles, "seconds");
     bubbles_rLoc = GetShaderLocation(bubbles, "resolution");
+    bubbles_listsLoc = GetShaderLocation(bubbles, "lists");
+    bubbles_blocksLoc = GetShaderLocation(bubbles, "blocks_x");
+    bubble_cells_oLoc = GetShaderLocation(bubble_cells, "origin");
+    bubble_cells_sLoc = GetShaderLocation(bubble_cells, "seconds");
     chroma_sLoc = GetShaderLocation(chroma, "seconds");
     chroma_rLoc = GetShaderLocation(chroma, "strength");
     depth_fog_cLoc = GetShaderLocation(depth_fog, "fog_color");

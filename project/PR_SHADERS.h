@@ -16,16 +16,25 @@ extern const char* shader_blend;
 extern const char* shader_edge_fade;
 extern const char* shader_noise_fog;
 extern const char* shader_bubbles;
+extern const char* shader_bubble_cells;
+// The bubbles' lists: texels a row, and the side of the square block of
+// pixels that shares one list (numbers, so the shader's text can hold them).
+#define PR_BUBBLE_LIST_W 1024
+#define PR_BUBBLE_BLOCK 8
 extern const char* shader_depth_fog;
 
 extern Shader crt, lighting, fog, edge_fade, wave, glow, scroll, mosaic, v_clip, bloom, blend, bubbles, chroma, depth_fog;
+// The bubbles' cell pass (see shader_bubble_cells).
+extern Shader bubble_cells;
 
 // Uniform locations: crt "sizea"; wave "secondes", "freqX" ... "speedY"; scroll
 // "offset_x", "offset_y"; mosaic "mosaic_size" (mos_mLoc) and "aspect"
 // (mos_sLoc); blend, glow "tint" (_t) and "str" (_s); v_clip "cutoff"; fog
 // "tint_strength", "blend_strength", "time", "tint"; lighting "viewPos" (_v) and
-// "ambient" (_a); bubbles "seconds" (_s) and "resolution" (_r); chroma "seconds"
-// (_s) and "strength" (_r); depth_fog "fog_color" (_c) and "amount" (_a). -1 where a shader does not use the uniform.
+// "ambient" (_a); bubbles "seconds" (_s), "resolution" (_r), "lists" and
+// "blocks_x"; chroma "seconds" (_s) and "strength" (_r); depth_fog
+// "fog_color" (_c) and "amount" (_a). -1 where a shader does not use the
+// uniform.
 extern int crt_sLoc;
 extern int secondsLoc, freqXLoc, freqYLoc, ampXLoc, ampYLoc, speedXLoc, speedYLoc;
 extern int off_xLoc, off_yLoc;
@@ -35,7 +44,8 @@ extern int glow_tLoc, glow_sLoc;
 extern int v_clip_cLoc;
 extern int fog_tsLoc, fog_bsLoc, fog_timeLoc, fog_tLoc;
 extern int lighting_vLoc, lighting_aLoc;
-extern int bubbles_sLoc, bubbles_rLoc;
+extern int bubbles_sLoc, bubbles_rLoc, bubbles_listsLoc, bubbles_blocksLoc;
+extern int bubble_cells_oLoc, bubble_cells_sLoc;  // "origin", "seconds"
 extern int chroma_sLoc, chroma_rLoc;
 extern int depth_fog_cLoc, depth_fog_aLoc;
 

@@ -199,8 +199,8 @@ TEST_F(BubbleWall, AWallIsTheSameEveryTimeAndLeavesTheShowsSequenceAlone)
 }
 
 // ---------------------------------------------------------------------------
-// The bubbles backdrop: the shader's loop leaves out only cells that add
-// exactly nothing, so it draws what the full 17 x 17 sweep draws.
+// The bubbles backdrop: the blocks' lists leave out only cells that add
+// exactly nothing, so the field draws what the full 17 x 17 sweep draws.
 
 const char* full_sweep_bubbles =
     "#version 330\n"
@@ -237,40 +237,57 @@ const char* full_sweep_bubbles =
     "    finalColor = colDiffuse * vec4(m.rgb, 1.0);\n"
     "}\n";
 
-TEST(BubblesBackdrop, TheShortLoopDrawsWhatTheFullSweepDraws)
+TEST(BubblesBackdrop, TheListedCellsDrawWhatTheFullSweepDraws)
 {
     gfx_load_picture_passes();
     Shader full = LoadShaderFromMemory(nullptr, full_sweep_bubbles);
     ASSERT_TRUE(IsShaderValid(full));
     ASSERT_TRUE(IsShaderValid(bubbles));
-    // The lower-left corner of the full picture, at the show's resolution
-    // uniform (the full sweep is slow on a software renderer).
-    RenderTexture2D rt = LoadRenderTexture(480, 270);
     const int full_r = GetShaderLocation(full, "resolution"), full_s = GetShaderLocation(full, "seconds");
-    SetShaderValue(full, full_r, &screenSize, SHADER_UNIFORM_VEC2);
-    SetShaderValue(bubbles, bubbles_rLoc, &screenSize, SHADER_UNIFORM_VEC2);
     const float saved = seconds;
-    // Times with the field shrunk, swollen and in between.
-    for (float t : {1.3f, 4.71f, 123.4f}) {
-        SetShaderValue(full, full_s, &t, SHADER_UNIFORM_FLOAT);
-        SetShaderValue(bubbles, bubbles_sLoc, &t, SHADER_UNIFORM_FLOAT);
-        auto fill = [](Shader s) {
-            return [s] {
-                BeginShaderMode(s);
-                DrawRectangle(0, 0, 480, 270, WHITE);
+    struct picture {
+        int w, h;           // drawn
+        Vector2 resolution; // of the whole picture, whose lower-left part is drawn
+        float from, to, step;
+    };
+    const picture pictures[] = {
+        // The lower-left corner of the full picture (the full sweep is slow
+        // on a software renderer), with the field shrunk, swollen and in
+        // between.
+        {480, 270, {1280.0f, 720.0f}, 1.3f, 4.8f, 3.41f},
+        {480, 270, {1280.0f, 720.0f}, 123.4f, 123.5f, 1.0f},
+        // The show's small picture while the field grows and shrinks, so the
+        // cell pass's target is made for one size and used for others.
+        {160, 90, {160.0f, 90.0f}, 8.0f, 14.0f, 0.25f},
+    };
+    for (const picture& pic : pictures) {
+        RenderTexture2D rt = LoadRenderTexture(pic.w, pic.h);
+        SetShaderValue(full, full_r, &pic.resolution, SHADER_UNIFORM_VEC2);
+        SetShaderValue(bubbles, bubbles_rLoc, &pic.resolution, SHADER_UNIFORM_VEC2);
+        for (float t = pic.from; t < pic.to; t += pic.step) {
+            SetShaderValue(full, full_s, &t, SHADER_UNIFORM_FLOAT);
+            SetShaderValue(bubbles, bubbles_sLoc, &t, SHADER_UNIFORM_FLOAT);
+            seconds = t;
+            const int w = pic.w, h = pic.h;
+            Image want = draw_alone(rt, [full, w, h] {
+                BeginShaderMode(full);
+                DrawRectangle(0, 0, w, h, WHITE);
                 EndShaderMode();
-            };
-        };
-        Image want = draw_alone(rt, fill(full));
-        Image got = draw_alone(rt, fill(bubbles));
-        EXPECT_EQ(differing(want, got), 0) << "at " << t << " s";
-        // Not one flat colour: there are bubbles to compare.
-        EXPECT_GT(gfx_count(want, Rectangle{0, 0, 480, 270}, [](Color c) { return c.r + c.g + c.b > 60; }), 1000);
-        UnloadImage(want);
-        UnloadImage(got);
+            });
+            PR_prepare_bubbles(w, h, pic.resolution);
+            Image got = draw_alone(rt, [w, h] { PR_draw_bubbles(w, h); });
+            EXPECT_EQ(differing(want, got), 0) << pic.w << "x" << pic.h << " at " << t << " s";
+            // Not one flat colour: there are bubbles to compare.
+            EXPECT_GT(gfx_count(want, Rectangle{0, 0, float(w), float(h)}, [](Color c) { return c.r + c.g + c.b > 60; }),
+                      w * h / 100);
+            UnloadImage(want);
+            UnloadImage(got);
+        }
+        UnloadRenderTexture(rt);
     }
+    seconds = saved;
     SetShaderValue(bubbles, bubbles_sLoc, &saved, SHADER_UNIFORM_FLOAT);
-    UnloadRenderTexture(rt);
+    SetShaderValue(bubbles, bubbles_rLoc, &screenSize, SHADER_UNIFORM_VEC2);
     UnloadShader(full);
 }
 
@@ -590,3 +607,4 @@ TEST_F(Summoning, PastItsTwelfthStepTheChannelShowsTheMessage)
 }
 
 }  // namespace
+
