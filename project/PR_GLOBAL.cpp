@@ -228,6 +228,58 @@ void emit_cut_sprite_disc(const Texture2D& texture, float x, float y, float radi
     rlEnd();
 }
 
+// Below this radius of the hole, a ring's extra triangles cost more than the
+// fill it saves.
+constexpr float RING_MIN_HOLE = 20.0f;
+
+// emit_cut_sprite_disc less a hole: the octagon inscribed in the circle of
+// radius `hole` about the centre, which a disc drawn later paints over. The
+// rest of the quad is sent as eight pieces between the quad's edge and the
+// octagon (each cut by the lines as the whole would be), in the quad's own
+// turning sense.
+void emit_ring_sprite_disc(const Texture2D& texture, float x, float y, float radius, Color tint, float hole,
+                           const half_plane* keep, int lines)
+{
+    const float scale = 2.0f * radius / texture.width;
+    const float w = fabsf(static_cast<float>(texture.width) * scale);
+    const float h = fabsf(static_cast<float>(texture.height) * scale);
+    const float left = x - radius;
+    const float top = y - radius;
+    // Eight directions a quarter turn apart in pairs: the quad's edge
+    // midpoints and corners, and the octagon's corners along the same rays.
+    constexpr float ring_x[8] = {1.0f, 1.0f, 0.0f, -1.0f, -1.0f, -1.0f, 0.0f, 1.0f};
+    constexpr float ring_y[8] = {0.0f, 1.0f, 1.0f, 1.0f, 0.0f, -1.0f, -1.0f, -1.0f};
+    constexpr float diagonal = 0.70710678f;
+    Vector2 outer[8], inner[8];
+    for (int k = 0; k < 8; ++k) {
+        outer[k] = Vector2{left + (1.0f + ring_x[k]) * 0.5f * w, top + (1.0f + ring_y[k]) * 0.5f * h};
+        const float unit = (k % 2 == 1) ? diagonal : 1.0f;
+        inner[k] = Vector2{x + ring_x[k] * unit * hole, y + ring_y[k] * unit * hole};
+    }
+    rlBegin(RL_QUADS);
+    rlColor4ub(tint.r, tint.g, tint.b, tint.a);
+    rlNormal3f(0.0f, 0.0f, 1.0f);
+    for (int k = 0; k < 8; ++k) {
+        const int next = (k + 1) % 8;
+        Vector2 p[8] = {inner[k], inner[next], outer[next], outer[k]};
+        int n = 4;
+        for (int i = 0; i < lines && n >= 3; ++i) n = clip_to(p, n, keep[i]);
+        if (n < 3) continue;
+        const auto corner = [&](int i) {
+            const Vector2 v = p[i < n ? i : n - 1];
+            rlTexCoord2f((v.x - left) / w, (v.y - top) / h);
+            rlVertex2f(v.x, v.y);
+        };
+        for (int first = 1; first < n - 1; first += 2) {
+            corner(0);
+            corner(first);
+            corner(first + 1);
+            corner(first + 2);
+        }
+    }
+    rlEnd();
+}
+
 void draw_sprite_disc(const Texture2D& texture, float x, float y, float radius, float opacity, Color col)
 {
     if (texture.width <= 0) return;
@@ -355,6 +407,8 @@ void draw_disc_layer(const float* discs, int count, int stride, float grow, ARM_
         if (sprite->width <= 0 || sprite->id == 0) return;
         const Color tint = Fade(col, opacity);
         const bool cut = stride == 3 && tint.a == 255 && (cover_by.next || cover_by.over);
+        const bool ring_cut = cut && cover_by.over == discs && sprite->width == sprite->height &&
+                              cover_by.over_sprite->width == cover_by.over_sprite->height;
         rlSetTexture(sprite->id);
         for (int i = 0; i < count; ++i) {
             const float* d = discs + i * stride;
@@ -370,7 +424,12 @@ void draw_disc_layer(const float* discs, int count, int stride, float grow, ARM_
                 skip_disc();
                 continue;
             }
-            if (lines > 0)
+            // Under an opaque layer drawn from the same nodes, the middle of
+            // disc i lies in the core of that layer's disc i.
+            const float hole = ring_cut ? SPRITE_CORE * d[2] : 0.0f;
+            if (hole >= RING_MIN_HOLE && hole < r)
+                emit_ring_sprite_disc(*sprite, d[0], d[1], r, tint, hole, keep, lines);
+            else if (lines > 0)
                 emit_cut_sprite_disc(*sprite, d[0], d[1], r, tint, keep, lines);
             else
                 emit_sprite_disc(*sprite, d[0], d[1], r, tint);
