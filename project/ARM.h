@@ -44,7 +44,8 @@ struct ARM_tentacle {
     bool locked;                 // tip reaching for `lock`
     bool unwind;                 // easing back to old_state after a lock
     // Leave out of each textured disc what a disc drawn after it covers with
-    // its opaque middle. The picture stays the same when the tentacle is
+    // its opaque middle (of a large outline disc, also the middle its own
+    // body disc covers). The picture stays the same when the tentacle is
     // drawn opaque (opacity 1) with alpha or premultiplied blending through a
     // shader that samples the disc where it lies (the plain one or the depth
     // fog), but for a rare pixel on a texel's edge that takes its neighbour;
