@@ -113,30 +113,45 @@ void skip_disc(int discs = 1)
     }
 }
 
-// A sprite disc written into the current batch with the very corners,
-// texture coordinates, tint and depth step of DrawTextureEx(texture,
-// (x - radius, y - radius), 0, 2·radius/width, tint); the layer sets the
-// texture once.
-void emit_sprite_disc(const Texture2D& texture, float x, float y, float radius, Color tint)
+// Where a sprite disc's quad lies: the corners, texture coordinates and
+// size of DrawTextureEx(texture, (x - radius, y - radius), 0,
+// 2·radius/width, tint).
+struct sprite_quad {
+    float left, top, w, h;
+};
+
+sprite_quad quad_of(const Texture2D& texture, float x, float y, float radius)
 {
     const float scale = 2.0f * radius / texture.width;
-    float w = static_cast<float>(texture.width) * scale;
-    float h = static_cast<float>(texture.height) * scale;
-    if (w < 0) w *= -1;
-    if (h < 0) h *= -1;
-    const float left = x - radius;
-    const float top = y - radius;
+    return sprite_quad{x - radius, y - radius, fabsf(static_cast<float>(texture.width) * scale),
+                       fabsf(static_cast<float>(texture.height) * scale)};
+}
+
+// A corner of a sprite quad, or of a piece of one, with the texture
+// coordinates the whole quad has there.
+void quad_corner(const sprite_quad& q, Vector2 v)
+{
+    rlTexCoord2f((v.x - q.left) / q.w, (v.y - q.top) / q.h);
+    rlVertex2f(v.x, v.y);
+}
+
+// A sprite disc written into the current batch with the very corners,
+// texture coordinates, tint and depth step of DrawTextureEx; the layer sets
+// the texture once.
+void emit_sprite_disc(const Texture2D& texture, float x, float y, float radius, Color tint)
+{
+    const sprite_quad q = quad_of(texture, x, y, radius);
     rlBegin(RL_QUADS);
     rlColor4ub(tint.r, tint.g, tint.b, tint.a);
     rlNormal3f(0.0f, 0.0f, 1.0f);
     rlTexCoord2f(0.0f, 0.0f);
-    rlVertex2f(left, top);
+    rlVertex2f(q.left, q.top);
     rlTexCoord2f(0.0f, 1.0f);
-    rlVertex2f(left, top + h);
+    rlVertex2f(q.left, q.top + q.h);
     rlTexCoord2f(1.0f, 1.0f);
-    rlVertex2f(left + w, top + h);
+    rlVertex2f(q.left + q.w, q.top + q.h);
     rlTexCoord2f(1.0f, 0.0f);
-    rlVertex2f(left + w, top);
+    rlVertex2f(q.left + q.w, q.top);
     rlEnd();
 }
 
@@ -193,38 +208,31 @@ int clip_to(Vector2* p, int n, const half_plane& k)
     return m;
 }
 
-// emit_sprite_disc with the parts beyond the given lines left out: the
-// quad's corners in the same order, clipped, each corner's texture
-// coordinates where the full quad has them there, as one or two quads (the
-// second, or a lone triangle, closed with a repeated corner).
+// A convex piece of a sprite quad (n corners in the quad's turning sense,
+// room for 8) with the parts beyond the given lines left out, into the open
+// batch: a fan from its first corner, two triangles to a quad (the second, or
+// a lone triangle, closed with a repeated corner).
+void emit_quad_piece(const sprite_quad& q, Vector2* p, int n, const half_plane* keep, int lines)
+{
+    for (int i = 0; i < lines && n >= 3; ++i) n = clip_to(p, n, keep[i]);
+    for (int first = 1; first < n - 1; first += 2) {
+        quad_corner(q, p[0]);
+        quad_corner(q, p[first]);
+        quad_corner(q, p[first + 1]);
+        quad_corner(q, p[first + 2 < n ? first + 2 : n - 1]);
+    }
+}
+
+// emit_sprite_disc with the parts beyond the given lines left out.
 void emit_cut_sprite_disc(const Texture2D& texture, float x, float y, float radius, Color tint,
                           const half_plane* keep, int lines)
 {
-    const float scale = 2.0f * radius / texture.width;
-    const float w = fabsf(static_cast<float>(texture.width) * scale);
-    const float h = fabsf(static_cast<float>(texture.height) * scale);
-    const float left = x - radius;
-    const float top = y - radius;
-    Vector2 p[8] = {{left, top}, {left, top + h}, {left + w, top + h}, {left + w, top}};
-    int n = 4;
-    for (int i = 0; i < lines && n >= 3; ++i) n = clip_to(p, n, keep[i]);
+    const sprite_quad q = quad_of(texture, x, y, radius);
+    Vector2 p[8] = {{q.left, q.top}, {q.left, q.top + q.h}, {q.left + q.w, q.top + q.h}, {q.left + q.w, q.top}};
     rlBegin(RL_QUADS);
-    if (n >= 3) {
-        rlColor4ub(tint.r, tint.g, tint.b, tint.a);
-        rlNormal3f(0.0f, 0.0f, 1.0f);
-        const auto corner = [&](int i) {
-            const Vector2 v = p[i < n ? i : n - 1];
-            rlTexCoord2f((v.x - left) / w, (v.y - top) / h);
-            rlVertex2f(v.x, v.y);
-        };
-        // A fan from the first corner, two triangles to a quad.
-        for (int first = 1; first < n - 1; first += 2) {
-            corner(0);
-            corner(first);
-            corner(first + 1);
-            corner(first + 2);
-        }
-    }
+    rlColor4ub(tint.r, tint.g, tint.b, tint.a);
+    rlNormal3f(0.0f, 0.0f, 1.0f);
+    emit_quad_piece(q, p, 4, keep, lines);
     rlEnd();
 }
 
@@ -235,24 +243,19 @@ constexpr float RING_MIN_HOLE = 20.0f;
 // emit_cut_sprite_disc less a hole: the octagon inscribed in the circle of
 // radius `hole` about the centre, which a disc drawn later paints over. The
 // rest of the quad is sent as eight pieces between the quad's edge and the
-// octagon (each cut by the lines as the whole would be), in the quad's own
-// turning sense.
+// octagon, each cut by the lines as the whole would be.
 void emit_ring_sprite_disc(const Texture2D& texture, float x, float y, float radius, Color tint, float hole,
                            const half_plane* keep, int lines)
 {
-    const float scale = 2.0f * radius / texture.width;
-    const float w = fabsf(static_cast<float>(texture.width) * scale);
-    const float h = fabsf(static_cast<float>(texture.height) * scale);
-    const float left = x - radius;
-    const float top = y - radius;
-    // Eight directions a quarter turn apart in pairs: the quad's edge
-    // midpoints and corners, and the octagon's corners along the same rays.
+    const sprite_quad q = quad_of(texture, x, y, radius);
+    // Eight directions an eighth of a turn apart: the quad's edge midpoints
+    // and corners, and the octagon's corners along the same rays.
     constexpr float ring_x[8] = {1.0f, 1.0f, 0.0f, -1.0f, -1.0f, -1.0f, 0.0f, 1.0f};
     constexpr float ring_y[8] = {0.0f, 1.0f, 1.0f, 1.0f, 0.0f, -1.0f, -1.0f, -1.0f};
     constexpr float diagonal = 0.70710678f;
     Vector2 outer[8], inner[8];
     for (int k = 0; k < 8; ++k) {
-        outer[k] = Vector2{left + (1.0f + ring_x[k]) * 0.5f * w, top + (1.0f + ring_y[k]) * 0.5f * h};
+        outer[k] = Vector2{q.left + (1.0f + ring_x[k]) * 0.5f * q.w, q.top + (1.0f + ring_y[k]) * 0.5f * q.h};
         const float unit = (k % 2 == 1) ? diagonal : 1.0f;
         inner[k] = Vector2{x + ring_x[k] * unit * hole, y + ring_y[k] * unit * hole};
     }
@@ -262,20 +265,7 @@ void emit_ring_sprite_disc(const Texture2D& texture, float x, float y, float rad
     for (int k = 0; k < 8; ++k) {
         const int next = (k + 1) % 8;
         Vector2 p[8] = {inner[k], inner[next], outer[next], outer[k]};
-        int n = 4;
-        for (int i = 0; i < lines && n >= 3; ++i) n = clip_to(p, n, keep[i]);
-        if (n < 3) continue;
-        const auto corner = [&](int i) {
-            const Vector2 v = p[i < n ? i : n - 1];
-            rlTexCoord2f((v.x - left) / w, (v.y - top) / h);
-            rlVertex2f(v.x, v.y);
-        };
-        for (int first = 1; first < n - 1; first += 2) {
-            corner(0);
-            corner(first);
-            corner(first + 1);
-            corner(first + 2);
-        }
+        emit_quad_piece(q, p, 4, keep, lines);
     }
     rlEnd();
 }
