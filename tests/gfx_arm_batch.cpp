@@ -203,6 +203,66 @@ TEST_P(ArmBatch, SamePixelsAsOneDiscAtATime)
     }
 }
 
+// A large opaque outline disc leaves out the middle its own body disc paints
+// over. Added up instead of laid over, the outline then adds nothing at the
+// centre of a thick node of a straight tentacle: the discs around it are cut
+// there too, by the lines towards their neighbours.
+TEST(ArmRing, ALargeOutlineDiscLeavesItsMiddleToTheBody)
+{
+    t_segment = gfx_entry_texture(STACK_T_SEGMENT);
+    t_border = gfx_entry_texture(STACK_T_BORDER);
+    t_sucker = gfx_entry_texture(STACK_T_SUCKER);
+    RenderTexture2D target = LoadRenderTexture(W, H);
+    ARM_tentacle* t = ARM_new_tentacle();
+    ASSERT_NE(t, nullptr);
+    FR_seed_rand(5);
+    ARM_init_tentacle(t, 40.0f, 240.0f, 90.0f);
+    t->length = 560.0f;
+    t->zoom = 2.0f;
+    t->whip = 0.0f;
+    t->curl = 0.0f;
+    t->suckered = false;
+    t->opacity = 1.0f;
+    t->cut_covered = true;
+    t->custom_arm_draw = draw_arm;
+    t->custom_border_draw = draw_border;
+    t->border_color = Color{0, 0, 200, 255};
+    t->arm_color = Color{0, 90, 0, 255};
+    ARM_calc_tentacle(t);
+    const auto added = [&](bool bordered) {
+        t->bordered = bordered;
+        BeginTextureMode(target);
+        ClearBackground(BLACK);
+        BeginBlendMode(BLEND_ADDITIVE);
+        ARM_draw_tentacle(t);
+        EndBlendMode();
+        EndTextureMode();
+        Image img = LoadImageFromTexture(target.texture);
+        ImageFlipVertical(&img);
+        return img;
+    };
+    Image with_outline = added(true);
+    Image body_only = added(false);
+    int checked = 0;
+    for (int i = 2; i < t->segments - 2; ++i) {
+        const Vector3& n = t->a_coords[i];
+        if (n.z < 30.0f || n.x < 0.0f || n.x >= W || n.y < 0.0f || n.y >= H) continue;
+        const Color a = gfx_pixel(with_outline, static_cast<int>(n.x), static_cast<int>(n.y));
+        const Color b = gfx_pixel(body_only, static_cast<int>(n.x), static_cast<int>(n.y));
+        EXPECT_EQ(a.b, b.b) << "node " << i << " at (" << n.x << ", " << n.y << "), radius " << n.z;
+        ++checked;
+    }
+    EXPECT_GT(checked, 5);
+    UnloadImage(with_outline);
+    UnloadImage(body_only);
+    ARM_free_tentacle(&t);
+    UnloadRenderTexture(target);
+    UnloadTexture(t_segment);
+    UnloadTexture(t_border);
+    UnloadTexture(t_sucker);
+    t_segment = t_border = t_sucker = Texture2D{};
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ArmBatch, ::testing::ValuesIn(cases), [](const auto& info) {
     std::string n = info.param.name;
     for (char& ch : n)
