@@ -16,11 +16,12 @@ public:
         PR_register_hooks();  // as the program does first thing
         FR_clear_variables();
     }
-    void TearDown() override
-    {
-        if (IsAudioDeviceReady()) CloseAudioDevice();
-        CloseWindow();
-    }
+    // The audio device is left to the process's exit. Closing it joins the
+    // mixer's thread, which under PulseAudio sleeps until the sink next asks
+    // for sound, about two seconds after the device opened: most of a
+    // drawing test's run. Nothing frees the mixer's memory before exit, so
+    // its thread has nothing to trip over if it wakes meanwhile.
+    void TearDown() override { CloseWindow(); }
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
