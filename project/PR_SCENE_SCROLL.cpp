@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "PROJECT.h"
+#include "rlgl.h"
 
 namespace {
 
@@ -299,22 +301,119 @@ constexpr Color scrolly_sky_light{170, 207, 241, 255};
 constexpr int brush_start_x[24] = {-100, 0,   -250, -175, -47, -145, -100, 0,    -250, -175, -47, -145,
                                    -32,  -96, -200, -128, 0,   -83,  -44,  -218, -165, -22,  -90, -128};
 
+// The wave the strokes ripple with: the wave shader's sideways shift of a
+// texture row, which depends on the row alone (the strokes' wave has no
+// upward part). Worked out at the edges of strips across a stroke and carried
+// along each strip by its texture coordinates, the stroke is drawn through the
+// plain shader instead of working out the wave at every pixel. Between two
+// edges the shift goes straight where the wave curves: the strips are made
+// thin enough that this stays within a quarter of a pixel on the screen.
+// Thinner strips cost more than they save: the rasterizer then covers few of
+// its tiles whole.
+constexpr float RIPPLE_ERROR_PX = 0.25f;
+constexpr int RIPPLE_MAX_STRIPS = 64;
+
+float ripple_shift(const PR_ripple& r, float v)
+{
+    return std::cos(v * r.freq / (r.texel * 750.0f) + r.clock * r.speed) * r.amp * r.texel;
+}
+
+// Strips a texture drawn `span` pixels wide needs. A straight line between
+// two points of a sine of amplitude A whose phase moves by p between them
+// strays from it by at most A·p²/8; the shift's amplitude is amp · texel of
+// the width, and the phase runs over freq / (texel · 750) across the
+// texture's height.
+int ripple_strips(const PR_ripple& r, float span)
+{
+    const float amp_px = std::fabs(r.amp * r.texel) * span;
+    const float phase = std::fabs(r.freq / (r.texel * 750.0f));
+    const float strips = phase * std::sqrt(amp_px / (8.0f * RIPPLE_ERROR_PX));
+    if (!(strips < RIPPLE_MAX_STRIPS)) return RIPPLE_MAX_STRIPS;
+    return std::max(1, static_cast<int>(std::ceil(strips)));
+}
+
+// The screen corners DrawTexturePro gives the texture's corners (0, 0),
+// (0, 1), (1, 1) and (1, 0) of `dest`, turned by `rotation` degrees about
+// `origin`, worked out as it works them out.
+void texture_corners(Rectangle dest, Vector2 origin, float rotation, Vector2 corner[4])
+{
+    if (rotation == 0.0f) {
+        const float x = dest.x - origin.x, y = dest.y - origin.y;
+        corner[0] = Vector2{x, y};
+        corner[1] = Vector2{x, y + dest.height};
+        corner[2] = Vector2{x + dest.width, y + dest.height};
+        corner[3] = Vector2{x + dest.width, y};
+        return;
+    }
+    const float sin_r = sinf(rotation * DEG2RAD), cos_r = cosf(rotation * DEG2RAD);
+    const float x = dest.x, y = dest.y, dx = -origin.x, dy = -origin.y;
+    corner[0] = Vector2{x + dx * cos_r - dy * sin_r, y + dx * sin_r + dy * cos_r};
+    corner[1] = Vector2{x + dx * cos_r - (dy + dest.height) * sin_r, y + dx * sin_r + (dy + dest.height) * cos_r};
+    corner[2] = Vector2{x + (dx + dest.width) * cos_r - (dy + dest.height) * sin_r,
+                        y + (dx + dest.width) * sin_r + (dy + dest.height) * cos_r};
+    corner[3] = Vector2{x + (dx + dest.width) * cos_r - dy * sin_r, y + (dx + dest.width) * sin_r + dy * cos_r};
+}
+
 // One stroke of the brush: skipped when its picture lies wholly off the screen.
-void draw_brush_pair(float x, float d, float s, Color c)
+void draw_brush_pair(float x, float d, float s, Color c, const PR_ripple& r)
 {
     const float W = static_cast<float>(FR_flags.screen_w);
     const float H = static_cast<float>(FR_flags.screen_h);
     const float w = t_brush.width * s, h = t_brush.height * s;
     // Bottom: top-left corner at (x, H - 305 + d).
     const float by = H - 305.0f + d;
-    if (x < W && x + w > 0.0f && by < H && by + h > 0.0f) DrawTextureEx(t_brush, Vector2{x, by}, 0.0f, s, c);
+    if (x < W && x + w > 0.0f && by < H && by + h > 0.0f)
+        PR_draw_rippled(t_brush, Rectangle{x, by, w, h}, Vector2{0.0f, 0.0f}, 0.0f, c, r);
     // Top: turned half round about (x, 305 - d).
     const float ty = 305.0f - d;
     if (x - w / 2.0f < W && x + w / 2.0f > 0.0f && ty - h / 2.0f < H && ty + h / 2.0f > 0.0f)
-        FR_rotate_blit(t_brush, x, ty, s, 180.0f, c);
+        PR_draw_rippled(t_brush, Rectangle{x, ty, w, h}, Vector2{w / 2.0f, h / 2.0f}, 180.0f, c, r);
 }
 
 }  // namespace
+
+void PR_draw_rippled(Texture2D tex, Rectangle dest, Vector2 origin, float rotation, Color c, const PR_ripple& r)
+{
+    if (tex.id == 0) return;
+    Vector2 corner[4];
+    texture_corners(dest, origin, rotation, corner);
+    const int strips = ripple_strips(r, std::fabs(dest.width));
+    const float W = static_cast<float>(FR_flags.screen_w);
+    const float H = static_cast<float>(FR_flags.screen_h);
+    const auto along = [](Vector2 a, Vector2 b, float v) { return Vector2{a.x + (b.x - a.x) * v, a.y + (b.y - a.y) * v}; };
+    rlSetTexture(tex.id);
+    rlBegin(RL_QUADS);
+    rlColor4ub(c.r, c.g, c.b, c.a);
+    rlNormal3f(0.0f, 0.0f, 1.0f);
+    float v0 = 0.0f, shift0 = ripple_shift(r, 0.0f);
+    Vector2 left0 = corner[0], right0 = corner[3];
+    for (int k = 1; k <= strips; ++k) {
+        const float v1 = static_cast<float>(k) / static_cast<float>(strips);
+        const Vector2 left1 = k == strips ? corner[1] : along(corner[0], corner[1], v1);
+        const Vector2 right1 = k == strips ? corner[2] : along(corner[3], corner[2], v1);
+        const float shift1 = ripple_shift(r, v1);
+        const float x_lo = std::min(std::min(left0.x, left1.x), std::min(right0.x, right1.x));
+        const float x_hi = std::max(std::max(left0.x, left1.x), std::max(right0.x, right1.x));
+        const float y_lo = std::min(std::min(left0.y, left1.y), std::min(right0.y, right1.y));
+        const float y_hi = std::max(std::max(left0.y, left1.y), std::max(right0.y, right1.y));
+        if (x_lo < W && x_hi > 0.0f && y_lo < H && y_hi > 0.0f) {
+            rlTexCoord2f(shift0, v0);
+            rlVertex2f(left0.x, left0.y);
+            rlTexCoord2f(shift1, v1);
+            rlVertex2f(left1.x, left1.y);
+            rlTexCoord2f(1.0f + shift1, v1);
+            rlVertex2f(right1.x, right1.y);
+            rlTexCoord2f(1.0f + shift0, v0);
+            rlVertex2f(right0.x, right0.y);
+        }
+        v0 = v1;
+        shift0 = shift1;
+        left0 = left1;
+        right0 = right1;
+    }
+    rlEnd();
+    rlSetTexture(0);
+}
 
 void PR_render_scrolly()
 {
@@ -322,25 +421,33 @@ void PR_render_scrolly()
     const float H = static_cast<float>(FR_flags.screen_h);
     const float wave_values[6] = {4.0f, 0.0f, 4.0f, 0.0f, 2.0f, 0.0f};
     PR_set_wave_values(wave_values);
+    const PR_ripple ripple{wave_values[0], wave_values[2], wave_values[4], 1.0f / screenSize.x, seconds};
 
     std::memset(d.scrolly_expo, 0, sizeof d.scrolly_expo);
     ClearBackground(scrolly_sky);
 
     // Brush strokes fanning out from the middle toward both edges, with the
-    // three triangle rings between the rows.
-    BeginShaderMode(wave);
+    // three triangle rings between the rows; the rings go through the wave
+    // shader itself (it moves their lookups in the shapes texture).
+    const struct {
+        int before_row, direction;
+        float scaling, start_alpha, offset;
+    } gates[3] = {{4, 0, 0.45f, 0.25f, 0.0f}, {8, 1, 0.7f, 0.5f, 75.0f}, {12, 0, 1.0f, 0.75f, 170.0f}};
     for (int i = 0; i < 24; ++i) {
-        if (i == 4) PR_render_scrolly_stargate(0, 0.45f, 0.25f, 0.0f + d.scrolly_gate_wobble);
-        if (i == 8) PR_render_scrolly_stargate(1, 0.7f, 0.5f, 75.0f + d.scrolly_gate_wobble);
-        if (i == 12) PR_render_scrolly_stargate(0, 1.0f, 0.75f, 170.0f + d.scrolly_gate_wobble);
+        for (const auto& g : gates) {
+            if (g.before_row != i) continue;
+            BeginShaderMode(wave);
+            PR_render_scrolly_stargate(g.direction, g.scaling, g.start_alpha, g.offset + d.scrolly_gate_wobble);
+            EndShaderMode();
+        }
         if (t_brush.id == 0) continue;
         const Color c = FR_grab_gradient(scrolly_sky, scrolly_sky_light, 0.0f, i * 0.054f);
         const float s = i * 0.15f + 0.5f;
         const float drop = (i * 0.02f + 0.5f) * (i * 21.7f);
         const int strokes = i < 12 ? 4 : 3;
-        for (int k = 0; k < strokes; ++k) draw_brush_pair(brush_start_x[i] + t_brush.width * s * k, drop, s, c);
+        for (int k = 0; k < strokes; ++k)
+            draw_brush_pair(brush_start_x[i] + t_brush.width * s * k, drop, s, c, ripple);
     }
-    EndShaderMode();
 
     // The scroll text: letters 256 pixels apart.
     for (int j = 0; j < 125; ++j)

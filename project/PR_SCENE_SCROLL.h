@@ -42,9 +42,22 @@ extern Image i_screencap;
 // The scroll text (398 characters; the first 125 are drawn).
 extern const char* const scrolly[1];
 
-// The whole scroll-text frame: brush strokes and rings through the wave
-// shader, the letters lit by the glow grid, the music's trace.
+// The whole scroll-text frame: brush strokes rippled by the wave and rings
+// through the wave shader, the letters lit by the glow grid, the music's trace.
 void PR_render_scrolly();
+// A sideways wave as the wave shader makes it with no upward part: texture row
+// v is shifted by cos(v · freq / (texel · 750) + clock · speed) · amp · texel.
+struct PR_ripple {
+    float freq, amp, speed;  // the shader's freqX, ampX, speedX
+    float texel;             // 1 / its "size".x
+    float clock;             // its "secondes"
+};
+// `tex` drawn as DrawTexturePro(tex, whole texture, dest, origin, rotation,
+// tint) through the wave shader with ripple r would draw it, through the
+// current shader instead: in strips across its rows, each shifted by the wave
+// at its edges, thin enough that the shift strays from the wave by at most a
+// quarter of a pixel. Strips wholly off the screen are left out.
+void PR_draw_rippled(Texture2D tex, Rectangle dest, Vector2 origin, float rotation, Color tint, const PR_ripple& r);
 // One ring of 32 triangle pairs.
 void PR_render_scrolly_stargate(int direction, float scaling, float start_alpha, float offset);
 // One scroll-text letter made of squares on the glow grid; marks scrolly_expo.
