@@ -422,4 +422,70 @@ TEST_F(ScrollChannels, SpiralRingsSwellWithTheWaveform)
     UnloadImage(shot);
 }
 
+// The scroller's strokes are rippled in strips instead of through the wave
+// shader. Over a texture of vertical stripes, where a sideways shift shows at
+// every stripe's edge, the strips must draw what the shader draws but for the
+// pixels right at an edge: wherever the shader's wave puts them, turned or
+// not, partly off the target or not.
+struct RippleCase {
+    const char* name;
+    float scale, rotation, clock;
+    Vector2 at;
+};
+
+TEST_F(ScrollChannels, RippledStripsDrawWhatTheWaveShaderDraws)
+{
+    constexpr int W = 640, H = 360;
+    Image stripes = GenImageChecked(192, 48, 3, 48, WHITE, Color{20, 30, 160, 255});
+    Texture2D tex = LoadTextureFromImage(stripes);
+    UnloadImage(stripes);
+    RenderTexture2D target = LoadRenderTexture(W, H);
+    // Stronger than the scroller's wave, so the shift is several stripes.
+    const float values[6] = {4.0f, 0.0f, 24.0f, 0.0f, 2.0f, 0.0f};
+    const RippleCase cases[] = {
+        {"upright", 2.0f, 0.0f, 0.0f, {40.0f, 30.0f}},
+        {"turned half round", 2.7f, 180.0f, 1.7f, {330.0f, 200.0f}},
+        {"partly off the target", 3.3f, 0.0f, 5.2f, {-150.0f, 220.0f}},
+    };
+    for (const RippleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rectangle dest{c.at.x, c.at.y, tex.width * c.scale, tex.height * c.scale};
+        const Vector2 origin = c.rotation == 0.0f ? Vector2{0.0f, 0.0f} : Vector2{dest.width / 2.0f, dest.height / 2.0f};
+        const auto draw = [&](bool shader) {
+            BeginTextureMode(target);
+            ClearBackground(BLACK);
+            if (shader) {
+                PR_set_wave_values(values);
+                SetShaderValue(wave, secondsLoc, &c.clock, SHADER_UNIFORM_FLOAT);
+                BeginShaderMode(wave);
+                DrawTexturePro(tex, Rectangle{0, 0, static_cast<float>(tex.width), static_cast<float>(tex.height)}, dest,
+                               origin, c.rotation, WHITE);
+                EndShaderMode();
+            } else {
+                PR_draw_rippled(tex, dest, origin, c.rotation, WHITE,
+                                PR_ripple{values[0], values[2], values[4], 1.0f / screenSize.x, c.clock});
+            }
+            EndTextureMode();
+            return LoadImageFromTexture(target.texture);
+        };
+        Image by_shader = draw(true);
+        Image by_strips = draw(false);
+        int drawn = 0, differ = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const Color a = gfx_pixel(by_shader, x, y), b = gfx_pixel(by_strips, x, y);
+                drawn += a.r != 0 || a.b != 0;
+                differ += a.r != b.r || a.g != b.g || a.b != b.b;
+            }
+        EXPECT_GT(drawn, 20000);
+        // A stripe's edge every 6 to 10 pixels; the strips may stray from
+        // the wave by a quarter of a pixel there.
+        EXPECT_LT(differ, drawn / 20) << differ << " of " << drawn << " pixels differ";
+        UnloadImage(by_shader);
+        UnloadImage(by_strips);
+    }
+    UnloadRenderTexture(target);
+    UnloadTexture(tex);
+}
+
 }  // namespace
