@@ -79,7 +79,8 @@ const BatchCase cases[] = {
     {"covered parts left out of a small curled tentacle", true, false, 420, 400, 300, 0.7f, {0, 0}, 1.0f, true},
 };
 
-class ArmBatch : public ::testing::TestWithParam<BatchCase> {
+// The default callbacks' sprites, loaded once for a suite.
+class ArmSprites : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -94,6 +95,10 @@ protected:
         UnloadTexture(t_sucker);
         t_segment = t_border = t_sucker = Texture2D{};
     }
+};
+
+class ArmBatch : public ArmSprites, public ::testing::WithParamInterface<BatchCase> {
+protected:
     void SetUp() override
     {
         target = LoadRenderTexture(W, H);
@@ -207,11 +212,10 @@ TEST_P(ArmBatch, SamePixelsAsOneDiscAtATime)
 // over. Added up instead of laid over, the outline then adds nothing at the
 // centre of a thick node of a straight tentacle: the discs around it are cut
 // there too, by the lines towards their neighbours.
-TEST(ArmRing, ALargeOutlineDiscLeavesItsMiddleToTheBody)
+using ArmRing = ArmSprites;
+
+TEST_F(ArmRing, ALargeOutlineDiscLeavesItsMiddleToTheBody)
 {
-    t_segment = gfx_entry_texture(STACK_T_SEGMENT);
-    t_border = gfx_entry_texture(STACK_T_BORDER);
-    t_sucker = gfx_entry_texture(STACK_T_SUCKER);
     RenderTexture2D target = LoadRenderTexture(W, H);
     ARM_tentacle* t = ARM_new_tentacle();
     ASSERT_NE(t, nullptr);
@@ -231,15 +235,11 @@ TEST(ArmRing, ALargeOutlineDiscLeavesItsMiddleToTheBody)
     ARM_calc_tentacle(t);
     const auto added = [&](bool bordered) {
         t->bordered = bordered;
-        BeginTextureMode(target);
-        ClearBackground(BLACK);
-        BeginBlendMode(BLEND_ADDITIVE);
-        ARM_draw_tentacle(t);
-        EndBlendMode();
-        EndTextureMode();
-        Image img = LoadImageFromTexture(target.texture);
-        ImageFlipVertical(&img);
-        return img;
+        return gfx_draw_upright(target, BLACK, [&] {
+            BeginBlendMode(BLEND_ADDITIVE);
+            ARM_draw_tentacle(t);
+            EndBlendMode();
+        });
     };
     Image with_outline = added(true);
     Image body_only = added(false);
@@ -257,10 +257,6 @@ TEST(ArmRing, ALargeOutlineDiscLeavesItsMiddleToTheBody)
     UnloadImage(body_only);
     ARM_free_tentacle(&t);
     UnloadRenderTexture(target);
-    UnloadTexture(t_segment);
-    UnloadTexture(t_border);
-    UnloadTexture(t_sucker);
-    t_segment = t_border = t_sucker = Texture2D{};
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArmBatch, ::testing::ValuesIn(cases), [](const auto& info) {

@@ -35,13 +35,7 @@ int differing(const Image& a, const Image& b, int tolerance = 0)
 template <typename Draw>
 Image draw_alone(RenderTexture2D rt, Draw draw)
 {
-    BeginTextureMode(rt);
-    ClearBackground(BLANK);
-    draw();
-    EndTextureMode();
-    Image img = LoadImageFromTexture(rt.texture);
-    ImageFlipVertical(&img);
-    return img;
+    return gfx_draw_upright(rt, BLANK, draw);
 }
 
 // ---------------------------------------------------------------------------

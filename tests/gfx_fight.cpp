@@ -388,13 +388,7 @@ protected:
     template <typename Draw>
     Image draw(Draw&& d)
     {
-        BeginTextureMode(canvas_);
-        ClearBackground(BLACK);
-        d();
-        EndTextureMode();
-        Image img = LoadImageFromTexture(canvas_.texture);
-        ImageFlipVertical(&img);
-        return img;
+        return gfx_draw_upright(canvas_, BLACK, d);
     }
     // A glyph pixel of letter 'X' in the drawn font.
     void glyph_pixel(int c, int i)

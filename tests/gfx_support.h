@@ -18,6 +18,19 @@ void gfx_load_picture_passes();
 // One frame composed as the show composes it and read back (the caller
 // unloads it). With TELEMURK_SHOTS=DIR set it is also saved as DIR/NAME.png.
 Image gfx_compose_frame(const std::string& name);
+// Whatever `draw` draws into `rt` over `ground`, read back upright (the
+// caller unloads it).
+template <typename Draw>
+Image gfx_draw_upright(RenderTexture2D rt, Color ground, Draw&& draw)
+{
+    BeginTextureMode(rt);
+    ClearBackground(ground);
+    draw();
+    EndTextureMode();
+    Image img = LoadImageFromTexture(rt.texture);
+    ImageFlipVertical(&img);
+    return img;
+}
 // Pixels of an image inside r that match pred.
 template <typename Pred>
 int gfx_count(const Image& img, Rectangle r, Pred pred)
