@@ -10,9 +10,12 @@
 #   scripts/soak.sh [shows, default 10] [matches, default 20]
 #
 # SOAK_SKIP_ASAN=1 leaves out the sanitized show; SOAK_MATCH_FRAMES (default
-# 6000; a one-life match between computers took 2400) bounds each match; SOAK_MATCH_LIVES (default 1) sets its lives.
+# 6000; a one-life match between computers took 2400) bounds each match;
+# SOAK_MATCH_LIVES (default 1) sets its lives. SOAK_FIRST_SEED (default 1) is
+# the seed of the first show and match, and SOAK_DIR (default build/soak) where
+# the runs are kept, so that several soaks can share a machine.
 # Needs what ./test needs; runs under a virtual display and, without an audio
-# device, a PulseAudio null sink. Everything is kept in build/soak/.
+# device, a PulseAudio null sink.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -42,7 +45,8 @@ SHOWS="${1:-10}"
 MATCHES="${2:-20}"
 BUILD="${TELEMURK_SOAK_BUILD:-$ROOT/build}"
 DATA="$BUILD/data"
-WORK="$BUILD/soak"
+WORK="${SOAK_DIR:-$BUILD/soak}"
+FIRST="${SOAK_FIRST_SEED:-1}"
 SAMPLE_SECONDS=3
 # shellcheck source=run_checks.sh
 source "$ROOT/scripts/run_checks.sh"
@@ -105,7 +109,7 @@ fi
 
 echo "== $SHOWS full shows back to back"
 peaks=()
-for i in $(seq 1 "$SHOWS"); do
+for i in $(seq "$FIRST" $((FIRST + SHOWS - 1))); do
     d=$(fresh_runtime "$WORK" "show_$i" "$DATA")
     watch "$d" 7200 "$BUILD/telemurk" --windowed --fixed-step --seed "$i"
     judge "show $i" "$d" 0
@@ -117,7 +121,7 @@ if [ "${#peaks[@]}" -ge 2 ]; then
 fi
 
 echo "== $MATCHES computer-against-computer matches of the game alone"
-for i in $(seq 1 "$MATCHES"); do
+for i in $(seq "$FIRST" $((FIRST + MATCHES - 1))); do
     d=$(fresh_runtime "$WORK" "match_$i" "$DATA")
     bot_settings "$d" "${SOAK_MATCH_LIVES:-1}"
     watch "$d" 7200 "$BUILD/telemurk" zorb --windowed --fixed-step --seed "$i" --stage 14 \
