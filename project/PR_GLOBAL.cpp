@@ -3,6 +3,8 @@
 #include <cstring>
 #include <functional>
 
+#include <GL/gl.h>
+
 #include "PROJECT.h"
 #include "raymath.h"
 #include "rlgl.h"
@@ -445,6 +447,26 @@ void draw_disc_layer(const float* discs, int count, int stride, float grow, ARM_
     rlSetTexture(0);
 }
 
+// Discs sent since the drawing was last handed to the rasterizer. A software
+// rasterizer works through what it was sent only when it is flushed, all at
+// once at the end of the frame unless told sooner, while the program keeps
+// sending; handed over every few thousand discs, the rasterizer's threads fill
+// one part while the next is being sent. A flush costs a pass over the
+// target's tiles, so it is not worth making after every tentacle.
+int discs_unsubmitted = 0;
+constexpr int SUBMIT_EVERY = 3000;
+
+void count_discs(int discs)
+{
+    discs_unsubmitted += discs;
+    if (discs_unsubmitted < SUBMIT_EVERY) return;
+    discs_unsubmitted = 0;
+    // A new batch starts its depth steps over: only where no depth test reads them.
+    if (glIsEnabled(GL_DEPTH_TEST)) return;
+    rlDrawRenderBatchActive();
+    glFlush();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -662,6 +684,7 @@ void ARM_draw_tentacle(ARM_tentacle* t)
                         layer_cover{t->cut_covered, t->cut_covered && body_opaque ? nodes : nullptr, body});
     draw_disc_layer(nodes, segments, 3, 0.0f, t->custom_arm_draw, t->opacity, t->arm_color,
                     layer_cover{t->cut_covered, nullptr, nullptr});
+    count_discs(segments * (t->bordered ? 2 : 1));
     if (!t->suckered) return;
     const float* cups = &t->s_coords[0].x;
     if (t->custom_sucker_draw) {
