@@ -5,12 +5,17 @@
 // pixels. The ARM_ functions touch nothing global except the record store
 // behind ARM_new_tentacle and the sprite textures of the default callbacks.
 #pragma once
+#include <cstdint>
+
 #include "PROJECT.h"
 
 // Size of the node and sucker tables: `segments` is kept within 1..this.
 constexpr int ARM_MAX_SEGMENTS = 256;
 // Records the store behind ARM_new_tentacle holds: one per tentacle slot.
 constexpr int ARM_MAX_TENTACLES = 200;
+
+// The three layers of discs a tentacle is drawn in, back to front.
+enum ARM_layer { ARM_LAYER_BORDER, ARM_LAYER_ARM, ARM_LAYER_SUCKER, ARM_LAYERS };
 
 // Replacement for the plain circle of a disc, outline or sucker.
 using ARM_draw_fn = void (*)(float x, float y, float radius, float opacity, Color col);
@@ -51,6 +56,10 @@ struct ARM_tentacle {
     // fog), but for a rare pixel on a texel's edge that takes its neighbour;
     // not under the wave shader, which moves the lookups.
     bool cut_covered;
+    // Discs (bit i: disc or sucker slot i) of the outline, the body and the
+    // suckers that ARM_hide_covered found wholly under what is drawn after
+    // them; ARM_draw_tentacle leaves them out. ARM_calc_tentacle clears them.
+    uint64_t hidden[ARM_LAYERS][ARM_MAX_SEGMENTS / 64];
     Color arm_color;
     Color border_color;
     Color sucker_color_a, sucker_color_b;  // sucker and its inner highlight
@@ -85,6 +94,14 @@ void ARM_calc_tentacle(ARM_tentacle* tentacle);
 void ARM_calc_suckers(ARM_tentacle* tentacle);
 // Outline, discs and suckers, back to front.
 void ARM_draw_tentacle(ARM_tentacle* tentacle);
+// For tentacles drawn one after another in `order` (count of them, null
+// entries skipped), in a flat view whose units are the pixels of a target
+// width x height, after their nodes and suckers are worked out: marks every
+// disc that the opaque middles of the discs drawn after it, or the target's
+// edge, hide entirely, so that ARM_draw_tentacle leaves it out and the
+// picture stays the same. Only discs drawn by the default callbacks or as
+// plain circles are marked, and only those drawn opaque hide anything.
+void ARM_hide_covered(ARM_tentacle* const* order, int count, int width, int height);
 // Saves (arm_angle, curl, length) and starts reaching for `lock`.
 void ARM_lock_tentacle(ARM_tentacle* tentacle);
 // Lets go of the point and starts easing back to the saved state.

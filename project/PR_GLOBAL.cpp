@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include <GL/gl.h>
 
@@ -377,13 +379,19 @@ bool uncovered_part(const float* discs, int i, int count, float grow, const Text
     return true;
 }
 
+bool is_hidden(const uint64_t* hidden, int i)
+{
+    return hidden != nullptr && ((hidden[i / 64] >> (i % 64)) & 1u) != 0;
+}
+
 // One layer of discs (x, y, radius from `discs`, `count` of them, `stride`
 // floats apart; with a stride of 4 the fourth float marks the disc present
 // when positive): through a foreign callback one by one, else batched as
-// sprites or as plain circles, skipping those off the target. Sprites drawn
-// opaque leave out what `cover_by` says later discs hide (stride 3 only).
+// sprites or as plain circles, skipping those off the target and those marked
+// in `hidden`. Sprites drawn opaque leave out what `cover_by` says later discs
+// hide (stride 3 only).
 void draw_disc_layer(const float* discs, int count, int stride, float grow, ARM_draw_fn fn, float opacity,
-                     Color col, const layer_cover& cover_by = layer_cover{})
+                     Color col, const layer_cover& cover_by = layer_cover{}, const uint64_t* hidden = nullptr)
 {
     const Texture2D* sprite = fn ? sprite_of(fn) : nullptr;
     if (fn && !sprite) {
@@ -406,7 +414,7 @@ void draw_disc_layer(const float* discs, int count, int stride, float grow, ARM_
             const float* d = discs + i * stride;
             if (stride == 4 && d[3] <= 0.0f) continue;
             const float r = d[2] + grow;
-            if (off_view(view, d[0], d[1], r)) {
+            if (is_hidden(hidden, i) || off_view(view, d[0], d[1], r)) {
                 skip_disc();
                 continue;
             }
@@ -438,7 +446,7 @@ void draw_disc_layer(const float* discs, int count, int stride, float grow, ARM_
         const float r = d[2] + grow;
         const float x = static_cast<float>(static_cast<int>(d[0]));
         const float y = static_cast<float>(static_cast<int>(d[1]));
-        if (off_view(view, x, y, r)) {
+        if (is_hidden(hidden, i) || off_view(view, x, y, r)) {
             skip_disc();
             continue;
         }
@@ -566,6 +574,7 @@ void ARM_calc_tentacle(ARM_tentacle* t)
 {
     if (t == nullptr) return;
     t->segments = clamp_segments(t->segments);
+    std::memset(t->hidden, 0, sizeof(t->hidden));
     const float seg_factor = static_cast<float>(ARM_STEPS) / static_cast<float>(t->segments);
     const double step = static_cast<double>(t->length) * t->zoom / ARM_STEPS;
     const double size_s = static_cast<double>(t->arm_diameter_s) * t->zoom;
@@ -681,14 +690,16 @@ void ARM_draw_tentacle(ARM_tentacle* t)
     const bool body_opaque = body != nullptr && body->id != 0 && Fade(t->arm_color, t->opacity).a == 255;
     if (t->bordered)
         draw_disc_layer(nodes, segments, 3, t->border_diameter, t->custom_border_draw, t->opacity, t->border_color,
-                        layer_cover{t->cut_covered, t->cut_covered && body_opaque ? nodes : nullptr, body});
+                        layer_cover{t->cut_covered, t->cut_covered && body_opaque ? nodes : nullptr, body},
+                        t->hidden[ARM_LAYER_BORDER]);
     draw_disc_layer(nodes, segments, 3, 0.0f, t->custom_arm_draw, t->opacity, t->arm_color,
-                    layer_cover{t->cut_covered, nullptr, nullptr});
+                    layer_cover{t->cut_covered, nullptr, nullptr}, t->hidden[ARM_LAYER_ARM]);
     count_discs(segments * (t->bordered ? 2 : 1));
     if (!t->suckered) return;
     const float* cups = &t->s_coords[0].x;
     if (t->custom_sucker_draw) {
-        draw_disc_layer(cups, segments, 4, 0.0f, t->custom_sucker_draw, t->opacity, t->sucker_color_a);
+        draw_disc_layer(cups, segments, 4, 0.0f, t->custom_sucker_draw, t->opacity, t->sucker_color_a, layer_cover{},
+                        t->hidden[ARM_LAYER_SUCKER]);
         return;
     }
     // Plain suckers: the cup and, inside it, its highlight a pixel to the right.
@@ -701,7 +712,7 @@ void ARM_draw_tentacle(ARM_tentacle* t)
         if (s.w <= 0.0f) continue;
         const float x = static_cast<float>(static_cast<int>(s.x));
         const float y = static_cast<float>(static_cast<int>(s.y));
-        if (off_view(view, x, y, s.z)) {
+        if (is_hidden(t->hidden[ARM_LAYER_SUCKER], i) || off_view(view, x, y, s.z)) {
             skip_disc(s.z > 3.0f ? 2 : 1);
             continue;
         }
@@ -709,6 +720,113 @@ void ARM_draw_tentacle(ARM_tentacle* t)
         if (s.z > 3.0f) emit_circle(static_cast<float>(static_cast<int>(s.x + 1.0f)), y, s.z - 3.0f, t->sucker_color_b, uv);
     }
     rlSetTexture(0);
+}
+
+// ---------------------------------------------------------------------------
+// Discs hidden under later ones
+
+namespace {
+
+// Cells of the target wholly painted by opaque discs drawn so far, walking
+// the drawing backwards: a disc whose every cell is painted is hidden.
+// Cells past the target's edge count as painted: nothing there is seen.
+constexpr int HIDE_CELL = 4;
+
+struct paint_grid {
+    int w, h;  // cells
+    std::vector<unsigned char> painted;
+
+    bool all_painted(float x0, float y0, float x1, float y1) const
+    {
+        const int cx0 = std::max(0, static_cast<int>(std::floor(x0 / HIDE_CELL)));
+        const int cy0 = std::max(0, static_cast<int>(std::floor(y0 / HIDE_CELL)));
+        const int cx1 = std::min(w - 1, static_cast<int>(std::floor(x1 / HIDE_CELL)));
+        const int cy1 = std::min(h - 1, static_cast<int>(std::floor(y1 / HIDE_CELL)));
+        for (int cy = cy0; cy <= cy1; ++cy) {
+            const unsigned char* row = &painted[static_cast<size_t>(cy) * w];
+            for (int cx = cx0; cx <= cx1; ++cx)
+                if (!row[cx]) return false;
+        }
+        return true;
+    }
+
+    // Every cell lying wholly inside the circle (x, y, rho).
+    void paint(float x, float y, float rho)
+    {
+        if (rho <= 0.0f) return;
+        const int cy0 = std::max(0, static_cast<int>(std::floor((y - rho) / HIDE_CELL)));
+        const int cy1 = std::min(h - 1, static_cast<int>(std::floor((y + rho) / HIDE_CELL)));
+        for (int cy = cy0; cy <= cy1; ++cy) {
+            // The row's edge farthest from the centre leaves the narrowest chord.
+            const float dy = std::max(fabsf(cy * HIDE_CELL - y), fabsf((cy + 1) * HIDE_CELL - y));
+            if (dy >= rho) continue;
+            const float half = std::sqrt(rho * rho - dy * dy);
+            const int cx0 = std::max(0, static_cast<int>(std::ceil((x - half) / HIDE_CELL)));
+            const int cx1 = std::min(w, static_cast<int>(std::floor((x + half) / HIDE_CELL)));
+            if (cx1 > cx0) std::memset(&painted[static_cast<size_t>(cy) * w + cx0], 1, static_cast<size_t>(cx1 - cx0));
+        }
+    }
+};
+
+// How one layer of a tentacle is drawn, as far as hiding goes.
+struct layer_paint {
+    bool hideable;   // drawn by the batch (a default sprite or plain circles), so it can be left out
+    bool opaque;     // its middles paint what lies under them entirely
+    bool plain;      // plain circles: centres truncated to whole pixels
+};
+
+layer_paint paint_of(ARM_draw_fn fn, Color col, float opacity)
+{
+    if (fn == nullptr) return layer_paint{true, col.a == 255, true};
+    const Texture2D* sprite = sprite_of(fn);
+    if (sprite == nullptr) return layer_paint{false, false, false};
+    const bool drawn = sprite->id != 0 && sprite->width > 0 && sprite->width == sprite->height;
+    return layer_paint{true, drawn && Fade(col, opacity).a == 255, false};
+}
+
+// Walks one layer of discs backwards: marks those the grid has painted over,
+// then paints the grid with the opaque middles of the rest.
+void hide_layer(paint_grid& grid, const float* discs, int count, int stride, float grow, const layer_paint& how,
+                uint64_t* hidden)
+{
+    if (!how.hideable) return;
+    // A disc's pixels lie within its square, give or take a pixel of rounding.
+    constexpr float margin = 2.0f;
+    for (int i = count - 1; i >= 0; --i) {
+        const float* d = discs + i * stride;
+        if (stride == 4 && d[3] <= 0.0f) continue;
+        const float r = d[2] + grow;
+        const float x = how.plain ? static_cast<float>(static_cast<int>(d[0])) : d[0];
+        const float y = how.plain ? static_cast<float>(static_cast<int>(d[1])) : d[1];
+        const float reach = fabsf(r) + margin;
+        if (grid.all_painted(x - reach, y - reach, x + reach, y + reach)) {
+            hidden[i / 64] |= uint64_t{1} << (i % 64);
+            continue;
+        }
+        if (how.opaque) grid.paint(x, y, SPRITE_CORE * r);
+    }
+}
+
+}  // namespace
+
+void ARM_hide_covered(ARM_tentacle* const* order, int count, int width, int height)
+{
+    if (order == nullptr || count <= 0 || width <= 0 || height <= 0) return;
+    paint_grid grid{(width + HIDE_CELL - 1) / HIDE_CELL, (height + HIDE_CELL - 1) / HIDE_CELL, {}};
+    grid.painted.assign(static_cast<size_t>(grid.w) * grid.h, 0);
+    for (int k = count - 1; k >= 0; --k) {
+        ARM_tentacle* t = order[k];
+        if (t == nullptr) continue;
+        const int segments = clamp_segments(t->segments);
+        if (t->suckered)
+            hide_layer(grid, &t->s_coords[0].x, segments, 4, 0.0f,
+                       paint_of(t->custom_sucker_draw, t->sucker_color_a, t->opacity), t->hidden[ARM_LAYER_SUCKER]);
+        hide_layer(grid, &t->a_coords[0].x, segments, 3, 0.0f, paint_of(t->custom_arm_draw, t->arm_color, t->opacity),
+                   t->hidden[ARM_LAYER_ARM]);
+        if (t->bordered)
+            hide_layer(grid, &t->a_coords[0].x, segments, 3, t->border_diameter,
+                       paint_of(t->custom_border_draw, t->border_color, t->opacity), t->hidden[ARM_LAYER_BORDER]);
+    }
 }
 
 void draw_arm(float x, float y, float radius, float opacity, Color col)

@@ -377,14 +377,14 @@ void PR_render_tunnel_of_lurve()
     }
     // A fill blends the fog in at its alpha as the blender takes it.
     const float fill_share = static_cast<float>(Fade(SEA_BLUE, FOG_ALPHA).a) / 255.0f;
-    area inked{0.0f, 0.0f, 0.0f, 0.0f};
+    // Every tentacle is worked out first, in drawing order, so that the discs
+    // the nearer layers paint over entirely can be left out.
+    ARM_tentacle* order[PR_MAX_TENTACLES];
+    int layer_end[TUNNEL_LAYERS];
+    int count = 0;
+    area inked[TUNNEL_LAYERS];
+    area inked_so_far{0.0f, 0.0f, 0.0f, 0.0f};
     for (int layer = 0; layer < TUNNEL_LAYERS; ++layer) {
-        if (fog_in_pass) {
-            const int fills_after = TUNNEL_LAYERS - 1 - layer;
-            const float amount = 1.0f - std::pow(1.0f - fill_share, static_cast<float>(fills_after));
-            rlDrawRenderBatchActive();  // the layer before keeps its own amount
-            SetShaderValue(depth_fog, depth_fog_aLoc, &amount, SHADER_UNIFORM_FLOAT);
-        }
         for (int i = 0; i < PR_MAX_TENTACLES; ++i) {
             ARM_tentacle* t = tentacles[i];
             if (t == nullptr || t->i_data[0] / TUNNEL_LAYER_STEPS != layer) continue;
@@ -394,13 +394,27 @@ void PR_render_tunnel_of_lurve()
             const area shown = clip_to_screen(tentacle_area(t));
             if (!shown.empty()) {
                 ARM_calc_suckers(t);
-                ARM_draw_tentacle(t);
-                inked = join(inked, shown);
+                order[count++] = t;
+                inked_so_far = join(inked_so_far, shown);
             }
             ARM_wave_tentacle(t);
         }
-        if (!fog_in_pass && layer < TUNNEL_LAYERS - 1 && !inked.empty())
-            DrawRectangleRec(Rectangle{inked.x0, inked.y0, inked.x1 - inked.x0, inked.y1 - inked.y0},
+        layer_end[layer] = count;
+        inked[layer] = inked_so_far;
+    }
+    ARM_hide_covered(order, count, static_cast<int>(W()), static_cast<int>(H()));
+    int next = 0;
+    for (int layer = 0; layer < TUNNEL_LAYERS; ++layer) {
+        if (fog_in_pass) {
+            const int fills_after = TUNNEL_LAYERS - 1 - layer;
+            const float amount = 1.0f - std::pow(1.0f - fill_share, static_cast<float>(fills_after));
+            rlDrawRenderBatchActive();  // the layer before keeps its own amount
+            SetShaderValue(depth_fog, depth_fog_aLoc, &amount, SHADER_UNIFORM_FLOAT);
+        }
+        for (; next < layer_end[layer]; ++next) ARM_draw_tentacle(order[next]);
+        const area& so_far = inked[layer];
+        if (!fog_in_pass && layer < TUNNEL_LAYERS - 1 && !so_far.empty())
+            DrawRectangleRec(Rectangle{so_far.x0, so_far.y0, so_far.x1 - so_far.x0, so_far.y1 - so_far.y0},
                              Fade(SEA_BLUE, FOG_ALPHA));
     }
     if (fog_in_pass) EndShaderMode();

@@ -1,6 +1,7 @@
 // ARM_draw_tentacle writes its discs straight into the batch and leaves out
-// the ones off the target, and of opaque textured discs what later discs
-// cover: the picture must be the one the plain per-disc drawing gives
+// the ones off the target, those ARM_hide_covered marked, and of opaque
+// textured discs what later discs cover: the picture must be the one the
+// plain per-disc drawing gives
 // (DrawCircle with the centre truncated, or the textured callbacks one whole
 // disc at a time), byte for byte.
 #include <cstring>
@@ -257,6 +258,115 @@ TEST_F(ArmRing, ALargeOutlineDiscLeavesItsMiddleToTheBody)
     UnloadImage(body_only);
     ARM_free_tentacle(&t);
     UnloadRenderTexture(target);
+}
+
+// Tentacles drawn one after another leave out the discs that later ones
+// paint over entirely: the picture is the same to the byte, and something
+// really was left out.
+using ArmHide = ArmSprites;
+
+int hidden_discs(const ARM_tentacle* t)
+{
+    int n = 0;
+    for (const auto& layer : t->hidden)
+        for (uint64_t bits : layer) n += __builtin_popcountll(bits);
+    return n;
+}
+
+TEST_F(ArmHide, DiscsUnderLaterTentaclesAreLeftOutWithTheSamePicture)
+{
+    RenderTexture2D target = LoadRenderTexture(W, H);
+    constexpr int N = 24;
+    ARM_tentacle* arms[N] = {};
+    FR_seed_rand(31);
+    for (int k = 0; k < N; ++k) {
+        arms[k] = ARM_new_tentacle();
+        ASSERT_NE(arms[k], nullptr);
+        ARM_tentacle* t = arms[k];
+        // A fan of thick tentacles from below the bottom edge, crossing each
+        // other; the last few reach off the target.
+        ARM_init_tentacle(t, 80.0f + 20.0f * k, 560.0f, -70.0f + 6.0f * k);
+        t->zoom = 1.2f + 0.05f * (k % 5);
+        t->length = 520.0f;
+        t->arm_color = ColorFromHSV(15.0f * k, 0.8f, 0.9f);
+        t->border_color = Color{10, 10, 30, 255};
+        t->sucker_color_a = Color{250, 220, 90, 255};
+        t->sucker_color_b = Color{40, 40, 40, 255};
+        if (k % 4 != 3) {  // every fourth in plain circles
+            t->custom_arm_draw = draw_arm;
+            t->custom_border_draw = draw_border;
+            t->custom_sucker_draw = draw_sucker;
+            t->cut_covered = k % 2 == 0;
+        }
+        if (k == 13) t->opacity = 0.6f;  // see-through: hides nothing under it
+        for (int f = 0; f < k; ++f) ARM_wave_tentacle(t);
+        ARM_calc_tentacle(t);
+        ARM_calc_suckers(t);
+    }
+    const auto draw_all = [&] {
+        return gfx_draw_upright(target, Color{0, 82, 172, 255}, [&] {
+            for (ARM_tentacle* t : arms) ARM_draw_tentacle(t);
+        });
+    };
+    Image whole = draw_all();
+    ARM_hide_covered(arms, N, W, H);
+    int hidden = 0;
+    for (ARM_tentacle* t : arms) hidden += hidden_discs(t);
+    Image left_out = draw_all();
+    EXPECT_GT(hidden, 200);
+    int differ = 0, first = -1;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const Color a = gfx_pixel(whole, x, y), b = gfx_pixel(left_out, x, y);
+            if (std::memcmp(&a, &b, sizeof a) != 0) {
+                if (first < 0) first = y * W + x;
+                ++differ;
+            }
+        }
+    EXPECT_EQ(differ, 0) << "first at (" << first % W << ", " << first / W << ")";
+    // Worked out again, a tentacle draws every disc once more.
+    ARM_calc_tentacle(arms[0]);
+    EXPECT_EQ(hidden_discs(arms[0]), 0);
+    UnloadImage(whole);
+    UnloadImage(left_out);
+    for (ARM_tentacle*& t : arms) ARM_free_tentacle(&t);
+    UnloadRenderTexture(target);
+}
+
+TEST_F(ArmHide, OnlyOpaqueDiscsHideAnything)
+{
+    ARM_tentacle* under = ARM_new_tentacle();
+    ARM_tentacle* over = ARM_new_tentacle();
+    ASSERT_NE(under, nullptr);
+    ASSERT_NE(over, nullptr);
+    // The same chain twice, the later one as thick as the first with its
+    // outline: every disc of the first lies under the second's middles.
+    for (ARM_tentacle* t : {under, over}) {
+        ARM_init_tentacle(t, 320.0f, 460.0f, 0.0f);
+        t->whip = 0.0f;
+        t->curl = 0.0f;
+        t->suckered = false;
+        t->bordered = false;
+        t->length = 300.0f;
+        t->custom_arm_draw = draw_arm;
+    }
+    over->zoom = 1.5f;
+    ARM_tentacle* order[] = {under, over};
+    struct Case {
+        const char* name;
+        float opacity;
+        bool expect_hidden;
+    };
+    for (const Case& c : {Case{"opaque", 1.0f, true}, Case{"see-through", 0.99f, false}}) {
+        over->opacity = c.opacity;
+        ARM_calc_tentacle(under);
+        ARM_calc_tentacle(over);
+        ARM_hide_covered(order, 2, W, H);
+        EXPECT_EQ(hidden_discs(under) > 0, c.expect_hidden) << c.name << ": " << hidden_discs(under);
+        EXPECT_EQ(hidden_discs(over), 0) << c.name;  // nothing is drawn after it
+    }
+    ARM_free_tentacle(&under);
+    ARM_free_tentacle(&over);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArmBatch, ::testing::ValuesIn(cases), [](const auto& info) {
