@@ -812,7 +812,10 @@ void hide_layer(paint_grid& grid, const float* discs, int count, int stride, flo
 void ARM_hide_covered(ARM_tentacle* const* order, int count, int width, int height)
 {
     if (order == nullptr || count <= 0 || width <= 0 || height <= 0) return;
-    paint_grid grid{(width + HIDE_CELL - 1) / HIDE_CELL, (height + HIDE_CELL - 1) / HIDE_CELL, {}};
+    // Kept from frame to frame: the tunnel asks every frame for the same size.
+    static paint_grid grid{};
+    grid.w = (width + HIDE_CELL - 1) / HIDE_CELL;
+    grid.h = (height + HIDE_CELL - 1) / HIDE_CELL;
     grid.painted.assign(static_cast<size_t>(grid.w) * grid.h, 0);
     for (int k = count - 1; k >= 0; --k) {
         ARM_tentacle* t = order[k];

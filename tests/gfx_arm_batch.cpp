@@ -4,6 +4,7 @@
 // plain per-disc drawing gives
 // (DrawCircle with the centre truncated, or the textured callbacks one whole
 // disc at a time), byte for byte.
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -269,7 +270,7 @@ int hidden_discs(const ARM_tentacle* t)
 {
     int n = 0;
     for (const auto& layer : t->hidden)
-        for (uint64_t bits : layer) n += __builtin_popcountll(bits);
+        for (uint64_t bits : layer) n += std::popcount(bits);
     return n;
 }
 
