@@ -298,8 +298,6 @@ namespace {
 
 constexpr Color scrolly_sky{0, 98, 246, 255};
 constexpr Color scrolly_sky_light{170, 207, 241, 255};
-constexpr int brush_start_x[24] = {-100, 0,   -250, -175, -47, -145, -100, 0,    -250, -175, -47, -145,
-                                   -32,  -96, -200, -128, 0,   -83,  -44,  -218, -165, -22,  -90, -128};
 
 // The wave the strokes ripple with: the wave shader's sideways shift of a
 // texture row, which depends on the row alone (the strokes' wave has no
@@ -332,85 +330,298 @@ int ripple_strips(const PR_ripple& r, float span)
     return std::max(1, static_cast<int>(std::ceil(strips)));
 }
 
-// The screen corners DrawTexturePro gives the texture's corners (0, 0),
-// (0, 1), (1, 1) and (1, 0) of `dest`, turned by `rotation` degrees about
-// `origin`, worked out as it works them out.
-void texture_corners(Rectangle dest, Vector2 origin, float rotation, Vector2 corner[4])
+// The texture coordinates a stroke gives screen point x (across) or y (down).
+float stroke_u(const PR_stroke& s, float x)
 {
-    if (rotation == 0.0f) {
-        const float x = dest.x - origin.x, y = dest.y - origin.y;
-        corner[0] = Vector2{x, y};
-        corner[1] = Vector2{x, y + dest.height};
-        corner[2] = Vector2{x + dest.width, y + dest.height};
-        corner[3] = Vector2{x + dest.width, y};
-        return;
-    }
-    const float sin_r = sinf(rotation * DEG2RAD), cos_r = cosf(rotation * DEG2RAD);
-    const float x = dest.x, y = dest.y, dx = -origin.x, dy = -origin.y;
-    corner[0] = Vector2{x + dx * cos_r - dy * sin_r, y + dx * sin_r + dy * cos_r};
-    corner[1] = Vector2{x + dx * cos_r - (dy + dest.height) * sin_r, y + dx * sin_r + (dy + dest.height) * cos_r};
-    corner[2] = Vector2{x + (dx + dest.width) * cos_r - (dy + dest.height) * sin_r,
-                        y + (dx + dest.width) * sin_r + (dy + dest.height) * cos_r};
-    corner[3] = Vector2{x + (dx + dest.width) * cos_r - dy * sin_r, y + (dx + dest.width) * sin_r + dy * cos_r};
+    const float u = (x - s.rect.x) / s.rect.width;
+    return s.turned ? 1.0f - u : u;
 }
 
-// One stroke of the brush: skipped when its picture lies wholly off the screen.
-void draw_brush_pair(float x, float d, float s, Color c, const PR_ripple& r)
+float stroke_v(const PR_stroke& s, float y)
 {
-    const float W = static_cast<float>(FR_flags.screen_w);
-    const float H = static_cast<float>(FR_flags.screen_h);
-    const float w = t_brush.width * s, h = t_brush.height * s;
-    // Bottom: top-left corner at (x, H - 305 + d).
-    const float by = H - 305.0f + d;
-    if (x < W && x + w > 0.0f && by < H && by + h > 0.0f)
-        PR_draw_rippled(t_brush, Rectangle{x, by, w, h}, Vector2{0.0f, 0.0f}, 0.0f, c, r);
-    // Top: turned half round about (x, 305 - d).
-    const float ty = 305.0f - d;
-    if (x - w / 2.0f < W && x + w / 2.0f > 0.0f && ty - h / 2.0f < H && ty + h / 2.0f > 0.0f)
-        PR_draw_rippled(t_brush, Rectangle{x, ty, w, h}, Vector2{w / 2.0f, h / 2.0f}, 180.0f, c, r);
+    const float v = (y - s.rect.y) / s.rect.height;
+    return s.turned ? 1.0f - v : v;
+}
+
+// The piece of a stroke over screen x0..x1, y0..y1, in `pieces` strips down.
+void rippled_piece(const PR_stroke& s, const PR_ripple& r, float x0, float x1, float y0, float y1, int pieces)
+{
+    const float u0 = stroke_u(s, x0), u1 = stroke_u(s, x1);
+    float top = y0, v_top = stroke_v(s, y0), shift_top = ripple_shift(r, v_top);
+    for (int k = 1; k <= pieces; ++k) {
+        const float bottom = k == pieces ? y1 : y0 + (y1 - y0) * static_cast<float>(k) / static_cast<float>(pieces);
+        const float v_bottom = stroke_v(s, bottom), shift_bottom = ripple_shift(r, v_bottom);
+        rlTexCoord2f(u0 + shift_top, v_top);
+        rlVertex2f(x0, top);
+        rlTexCoord2f(u0 + shift_bottom, v_bottom);
+        rlVertex2f(x0, bottom);
+        rlTexCoord2f(u1 + shift_bottom, v_bottom);
+        rlVertex2f(x1, bottom);
+        rlTexCoord2f(u1 + shift_top, v_top);
+        rlVertex2f(x1, top);
+        top = bottom;
+        v_top = v_bottom;
+        shift_top = shift_bottom;
+    }
+}
+
+// ---- Which cells of the brush strokes show ----
+
+// The brush's alpha, row by row, as tables of the least and the most alpha
+// over every run of 2^k texels across (a run may go on past the right edge
+// into the left one, as the texture repeats), so that a cell's texels are
+// looked up with two reads a texel row.
+struct BrushAlpha {
+    int width = 0, height = 0, levels = 0;
+    std::vector<unsigned char> least, most;  // [level][row][column 0 .. 2 width)
+    size_t at(int level, int row, int col) const
+    {
+        return (static_cast<size_t>(level) * height + row) * (2 * static_cast<size_t>(width)) + col;
+    }
+};
+
+BrushAlpha brush_alpha(Texture2D brush)
+{
+    BrushAlpha b;
+    Image img = LoadImageFromTexture(brush);
+    if (!IsImageValid(img)) return b;
+    ImageFormat(&img, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    b.width = img.width;
+    b.height = img.height;
+    while ((1 << (b.levels + 1)) <= b.width) ++b.levels;
+    ++b.levels;
+    const size_t size = static_cast<size_t>(b.levels) * b.height * 2 * b.width;
+    b.least.assign(size, 0);
+    b.most.assign(size, 0);
+    const unsigned char* px = static_cast<const unsigned char*>(img.data);
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < 2 * b.width; ++x) {
+            const unsigned char a = px[(static_cast<size_t>(y) * b.width + x % b.width) * 4 + 3];
+            b.least[b.at(0, y, x)] = b.most[b.at(0, y, x)] = a;
+        }
+    for (int k = 1; k < b.levels; ++k) {
+        const int half = 1 << (k - 1);
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x + half < 2 * b.width; ++x) {
+                b.least[b.at(k, y, x)] = std::min(b.least[b.at(k - 1, y, x)], b.least[b.at(k - 1, y, x + half)]);
+                b.most[b.at(k, y, x)] = std::max(b.most[b.at(k - 1, y, x)], b.most[b.at(k - 1, y, x + half)]);
+            }
+    }
+    UnloadImage(img);
+    return b;
+}
+
+// The least and the most alpha a stroke can draw on a screen cell, wherever
+// the ripple (at most `reach` of the texture's width either way) moves its
+// texels. A cell the stroke covers only in part has a least of 0.
+struct CellAlpha {
+    unsigned char least, most;
+};
+
+CellAlpha cell_alpha(const BrushAlpha& b, const PR_stroke& s, float reach, int cx, int cy)
+{
+    const float c = static_cast<float>(PR_BRUSH_CELL);
+    const float x0 = std::max(cx * c, s.rect.x), x1 = std::min((cx + 1) * c, s.rect.x + s.rect.width);
+    const float y0 = std::max(cy * c, s.rect.y), y1 = std::min((cy + 1) * c, s.rect.y + s.rect.height);
+    if (x1 <= x0 || y1 <= y0) return CellAlpha{0, 0};
+    const bool whole = x1 - x0 == c && y1 - y0 == c;
+    // The texels under the cell's edges, one more either way for the strips'
+    // straight lines and for rounding.
+    float u0 = stroke_u(s, x0), u1 = stroke_u(s, x1), v0 = stroke_v(s, y0), v1 = stroke_v(s, y1);
+    if (u0 > u1) std::swap(u0, u1);
+    if (v0 > v1) std::swap(v0, v1);
+    int col0 = static_cast<int>(std::floor((u0 - reach) * b.width)) - 1;
+    const int span = std::min(b.width, static_cast<int>(std::floor((u1 + reach) * b.width)) + 1 - col0 + 1);
+    col0 = (col0 % b.width + b.width) % b.width;
+    const int row0 = std::max(0, static_cast<int>(std::floor(v0 * b.height)) - 1);
+    const int row1 = std::min(b.height - 1, static_cast<int>(std::floor(v1 * b.height)) + 1);
+    int k = 0;
+    while ((2 << k) <= span) ++k;
+    const int col1 = col0 + span - (1 << k);  // the second run ends where the span does
+    unsigned char least = 255, most = 0;
+    for (int row = row0; row <= row1; ++row) {
+        least = std::min({least, b.least[b.at(k, row, col0)], b.least[b.at(k, row, col1)]});
+        most = std::max({most, b.most[b.at(k, row, col0)], b.most[b.at(k, row, col1)]});
+    }
+    return CellAlpha{whole ? least : static_cast<unsigned char>(0), most};
+}
+
+constexpr int BRUSH_ROWS = 24;
+constexpr int brush_start_x[BRUSH_ROWS] = {-100, 0,   -250, -175, -47, -145, -100, 0,    -250, -175, -47, -145,
+                                           -32,  -96, -200, -128, 0,   -83,  -44,  -218, -165, -22,  -90, -128};
+
+// Brush row i's stroke scale and how far it drops from its base.
+float brush_scale(int i)
+{
+    return i * 0.15f + 0.5f;
+}
+
+float brush_drop(int i)
+{
+    return (i * 0.02f + 0.5f) * (i * 21.7f);
+}
+
+// Every stroke of the brush rows that reaches the screen, in drawing order:
+// row by row, each stroke's bottom copy (top-left corner at (x, H - 305 +
+// drop)) then its top copy (turned half round about (x, 305 - drop)).
+std::vector<PR_brush_stroke> lay_brush_strokes(Texture2D brush, float W, float H)
+{
+    std::vector<PR_brush_stroke> out;
+    const auto on_screen = [W, H](Rectangle r) {
+        return r.x < W && r.x + r.width > 0.0f && r.y < H && r.y + r.height > 0.0f;
+    };
+    for (int i = 0; i < BRUSH_ROWS; ++i) {
+        const float s = brush_scale(i), drop = brush_drop(i);
+        const float w = brush.width * s, h = brush.height * s;
+        const int strokes = i < 12 ? 4 : 3;
+        for (int k = 0; k < strokes; ++k) {
+            const float x = brush_start_x[i] + brush.width * s * k;
+            const Rectangle bottom{x, H - 305.0f + drop, w, h};
+            const Rectangle top{x - w / 2.0f, 305.0f - drop - h / 2.0f, w, h};
+            if (on_screen(bottom)) out.push_back(PR_brush_stroke{i, PR_stroke{bottom, false}, {}});
+            if (on_screen(top)) out.push_back(PR_brush_stroke{i, PR_stroke{top, true}, {}});
+        }
+    }
+    return out;
+}
+
+// Marks the cells of every stroke that show, walking the strokes from the last
+// drawn back to the first and counting, cell by cell, the strokes that already
+// lie over it with paint everywhere.
+void mark_shown_cells(std::vector<PR_brush_stroke>& strokes, Texture2D brush, float reach, int screen_w,
+                      int screen_h)
+{
+    const BrushAlpha alpha = brush_alpha(brush);
+    const int grid_w = (screen_w + PR_BRUSH_CELL - 1) / PR_BRUSH_CELL;
+    const int grid_h = (screen_h + PR_BRUSH_CELL - 1) / PR_BRUSH_CELL;
+    std::vector<int> over(static_cast<size_t>(grid_w) * grid_h, 0);
+    const float c = static_cast<float>(PR_BRUSH_CELL);
+    for (auto it = strokes.rbegin(); it != strokes.rend(); ++it) {
+        PR_cell_mask& m = it->cells;
+        const Rectangle& r = it->at.rect;
+        m.cx = std::max(0, static_cast<int>(std::floor(r.x / c)));
+        m.cy = std::max(0, static_cast<int>(std::floor(r.y / c)));
+        const int cx1 = std::min(grid_w - 1, static_cast<int>(std::ceil((r.x + r.width) / c)) - 1);
+        const int cy1 = std::min(grid_h - 1, static_cast<int>(std::ceil((r.y + r.height) / c)) - 1);
+        m.cols = std::max(0, cx1 - m.cx + 1);
+        m.rows = std::max(0, cy1 - m.cy + 1);
+        m.shown.assign(static_cast<size_t>(m.cols) * m.rows, 0);
+        for (int row = 0; row < m.rows; ++row)
+            for (int col = 0; col < m.cols; ++col) {
+                const int cx = m.cx + col, cy = m.cy + row;
+                int& depth = over[static_cast<size_t>(cy) * grid_w + cx];
+                if (alpha.width == 0) {  // nothing known of the texture: draw it all
+                    m.shown[static_cast<size_t>(row) * m.cols + col] = 1;
+                    continue;
+                }
+                const CellAlpha a = cell_alpha(alpha, it->at, reach, cx, cy);
+                m.shown[static_cast<size_t>(row) * m.cols + col] = a.most > 0 && depth < PR_BRUSH_COVER_DEPTH;
+                if (a.least >= PR_BRUSH_COVER_ALPHA) ++depth;
+            }
+    }
 }
 
 }  // namespace
 
-void PR_draw_rippled(Texture2D tex, Rectangle dest, Vector2 origin, float rotation, Color c, const PR_ripple& r)
+namespace {
+
+struct BrushPlan {
+    unsigned texture = 0;
+    int tex_w = 0, tex_h = 0, screen_w = 0, screen_h = 0;
+    float reach = 0.0f;
+    std::vector<PR_brush_stroke> strokes;
+};
+
+BrushPlan plan;
+
+}  // namespace
+
+void PR_forget_brush_strokes()
 {
-    if (tex.id == 0) return;
-    Vector2 corner[4];
-    texture_corners(dest, origin, rotation, corner);
-    const int strips = ripple_strips(r, std::fabs(dest.width));
+    plan = {};
+}
+
+const std::vector<PR_brush_stroke>& PR_brush_strokes(Texture2D brush, const PR_ripple& r)
+{
+    const float reach = std::fabs(r.amp * r.texel);
+    if (brush.id == 0) {
+        plan = {};
+        return plan.strokes;
+    }
+    if (plan.texture != brush.id || plan.tex_w != brush.width || plan.tex_h != brush.height ||
+        plan.screen_w != FR_flags.screen_w || plan.screen_h != FR_flags.screen_h ||
+        plan.reach != reach) {
+        plan.texture = brush.id;
+        plan.tex_w = brush.width;
+        plan.tex_h = brush.height;
+        plan.screen_w = FR_flags.screen_w;
+        plan.screen_h = FR_flags.screen_h;
+        plan.reach = reach;
+        plan.strokes = lay_brush_strokes(brush, static_cast<float>(FR_flags.screen_w), static_cast<float>(FR_flags.screen_h));
+        mark_shown_cells(plan.strokes, brush, reach, FR_flags.screen_w, FR_flags.screen_h);
+    }
+    return plan.strokes;
+}
+
+void PR_draw_rippled(Texture2D tex, PR_stroke s, Color c, const PR_ripple& r, const PR_cell_mask* cells)
+{
+    if (tex.id == 0 || s.rect.width <= 0.0f || s.rect.height <= 0.0f) return;
     const float W = static_cast<float>(FR_flags.screen_w);
     const float H = static_cast<float>(FR_flags.screen_h);
-    const auto along = [](Vector2 a, Vector2 b, float v) { return Vector2{a.x + (b.x - a.x) * v, a.y + (b.y - a.y) * v}; };
+    const float cell = static_cast<float>(PR_BRUSH_CELL);
+    const float left = std::max(0.0f, s.rect.x), right = std::min(W, s.rect.x + s.rect.width);
+    const float top = std::max(0.0f, s.rect.y), bottom = std::min(H, s.rect.y + s.rect.height);
+    if (right <= left || bottom <= top) return;
+    const float strip = s.rect.height / static_cast<float>(ripple_strips(r, s.rect.width));
+
     rlSetTexture(tex.id);
     rlBegin(RL_QUADS);
     rlColor4ub(c.r, c.g, c.b, c.a);
     rlNormal3f(0.0f, 0.0f, 1.0f);
-    float v0 = 0.0f, shift0 = ripple_shift(r, 0.0f);
-    Vector2 left0 = corner[0], right0 = corner[3];
-    for (int k = 1; k <= strips; ++k) {
-        const float v1 = static_cast<float>(k) / static_cast<float>(strips);
-        const Vector2 left1 = k == strips ? corner[1] : along(corner[0], corner[1], v1);
-        const Vector2 right1 = k == strips ? corner[2] : along(corner[3], corner[2], v1);
-        const float shift1 = ripple_shift(r, v1);
-        const float x_lo = std::min(std::min(left0.x, left1.x), std::min(right0.x, right1.x));
-        const float x_hi = std::max(std::max(left0.x, left1.x), std::max(right0.x, right1.x));
-        const float y_lo = std::min(std::min(left0.y, left1.y), std::min(right0.y, right1.y));
-        const float y_hi = std::max(std::max(left0.y, left1.y), std::max(right0.y, right1.y));
-        if (x_lo < W && x_hi > 0.0f && y_lo < H && y_hi > 0.0f) {
-            rlTexCoord2f(shift0, v0);
-            rlVertex2f(left0.x, left0.y);
-            rlTexCoord2f(shift1, v1);
-            rlVertex2f(left1.x, left1.y);
-            rlTexCoord2f(1.0f + shift1, v1);
-            rlVertex2f(right1.x, right1.y);
-            rlTexCoord2f(1.0f + shift0, v0);
-            rlVertex2f(right0.x, right0.y);
+    const int cy0 = static_cast<int>(std::floor(top / cell)), cy1 = static_cast<int>(std::ceil(bottom / cell)) - 1;
+    const int cx0 = static_cast<int>(std::floor(left / cell)), cx1 = static_cast<int>(std::ceil(right / cell)) - 1;
+    const auto shown = [&](int cx, int cy) {
+        if (!cells) return true;
+        const int col = cx - cells->cx, row = cy - cells->cy;
+        return col >= 0 && col < cells->cols && row >= 0 && row < cells->rows &&
+               cells->shown[static_cast<size_t>(row) * cells->cols + col] != 0;
+    };
+    // The runs of shown cells along cell row cy, as [first, last] pairs.
+    std::vector<int> runs, band_runs;
+    const auto runs_of = [&](int cy, std::vector<int>& out) {
+        out.clear();
+        for (int cx = cx0; cx <= cx1;) {
+            if (!shown(cx, cy)) {
+                ++cx;
+                continue;
+            }
+            int end = cx;
+            while (end + 1 <= cx1 && shown(end + 1, cy)) ++end;
+            out.push_back(cx);
+            out.push_back(end);
+            cx = end + 1;
         }
-        v0 = v1;
-        shift0 = shift1;
-        left0 = left1;
-        right0 = right1;
+    };
+    // Cell rows with the same runs go as one band, as long as it stays within
+    // a strip's height.
+    const auto draw_band = [&](float y0, float y1) {
+        const int pieces = std::max(1, static_cast<int>(std::ceil((y1 - y0) / strip - 1e-3f)));
+        for (size_t k = 0; k < band_runs.size(); k += 2)
+            rippled_piece(s, r, std::max(left, band_runs[k] * cell), std::min(right, (band_runs[k + 1] + 1) * cell), y0,
+                          y1, pieces);
+    };
+    float band_top = top;
+    runs_of(cy0, band_runs);
+    for (int cy = cy0 + 1; cy <= cy1; ++cy) {
+        const float y = cy * cell;
+        runs_of(cy, runs);
+        if (runs != band_runs || std::min(bottom, y + cell) - band_top > strip) {
+            draw_band(band_top, y);
+            band_top = y;
+            band_runs.swap(runs);
+        }
     }
+    draw_band(band_top, bottom);
     rlEnd();
     rlSetTexture(0);
 }
@@ -427,26 +638,24 @@ void PR_render_scrolly()
     ClearBackground(scrolly_sky);
 
     // Brush strokes fanning out from the middle toward both edges, with the
-    // three triangle rings between the rows; the rings go through the wave
-    // shader itself (it moves their lookups in the shapes texture).
+    // three triangle rings between the rows. The wave would only move the
+    // rings' lookups in the shapes texture, a single white texel, so they are
+    // drawn through the plain shader: the same pixels at a fraction of the
+    // cost.
     const struct {
         int before_row, direction;
         float scaling, start_alpha, offset;
     } gates[3] = {{4, 0, 0.45f, 0.25f, 0.0f}, {8, 1, 0.7f, 0.5f, 75.0f}, {12, 0, 1.0f, 0.75f, 170.0f}};
-    for (int i = 0; i < 24; ++i) {
+    const std::vector<PR_brush_stroke>& strokes = PR_brush_strokes(t_brush, ripple);
+    size_t next = 0;
+    for (int i = 0; i < BRUSH_ROWS; ++i) {
         for (const auto& g : gates) {
             if (g.before_row != i) continue;
-            BeginShaderMode(wave);
             PR_render_scrolly_stargate(g.direction, g.scaling, g.start_alpha, g.offset + d.scrolly_gate_wobble);
-            EndShaderMode();
         }
-        if (t_brush.id == 0) continue;
         const Color c = FR_grab_gradient(scrolly_sky, scrolly_sky_light, 0.0f, i * 0.054f);
-        const float s = i * 0.15f + 0.5f;
-        const float drop = (i * 0.02f + 0.5f) * (i * 21.7f);
-        const int strokes = i < 12 ? 4 : 3;
-        for (int k = 0; k < strokes; ++k)
-            draw_brush_pair(brush_start_x[i] + t_brush.width * s * k, drop, s, c, ripple);
+        for (; next < strokes.size() && strokes[next].row == i; ++next)
+            PR_draw_rippled(t_brush, strokes[next].at, c, ripple, &strokes[next].cells);
     }
 
     // The scroll text: letters 256 pixels apart.

@@ -1,6 +1,8 @@
 // Letter effects and the scroll-text channels.
 #pragma once
 
+#include <vector>
+
 #include "PROJECT.h"
 
 // One letter of the scroll font drawn as particles, scattered by sequencer
@@ -52,12 +54,48 @@ struct PR_ripple {
     float texel;             // 1 / its "size".x
     float clock;             // its "secondes"
 };
-// `tex` drawn as DrawTexturePro(tex, whole texture, dest, origin, rotation,
-// tint) through the wave shader with ripple r would draw it, through the
-// current shader instead: in strips across its rows, each shifted by the wave
-// at its edges, thin enough that the shift strays from the wave by at most a
-// quarter of a pixel. Strips wholly off the screen are left out.
-void PR_draw_rippled(Texture2D tex, Rectangle dest, Vector2 origin, float rotation, Color tint, const PR_ripple& r);
+// Where a stroke's texture lands: upright over `rect`, or turned half round
+// within it.
+struct PR_stroke {
+    Rectangle rect;
+    bool turned;
+};
+// The screen is split into cells of PR_BRUSH_CELL pixels (the rasterizer's
+// blocks); a stroke can be drawn on some of them only.
+constexpr int PR_BRUSH_CELL = 8;
+// Which cells of the screen a stroke is drawn on: `cols` x `rows` cells from
+// cell (cx, cy), a byte each, row by row.
+struct PR_cell_mask {
+    int cx = 0, cy = 0, cols = 0, rows = 0;
+    std::vector<unsigned char> shown;
+};
+// `tex` drawn over s as DrawTexturePro would draw it through the wave shader
+// with ripple r, through the current shader instead: in strips across its
+// rows, each shifted by the wave at its edges, thin enough that the shift
+// strays from the wave by at most a quarter of a pixel, and broken at the cell
+// rows. Only on the cells `cells` shows (every cell when it is null), and
+// never off the screen.
+void PR_draw_rippled(Texture2D tex, PR_stroke s, Color tint, const PR_ripple& r, const PR_cell_mask* cells = nullptr);
+
+// The brush rows' strokes as the scroller lays them (row by row, each row's
+// strokes bottom then top, those that reach the screen), with the cells where
+// each still shows. A cell is left out where the stroke can only draw clear
+// texels, and where at least PR_BRUSH_COVER_DEPTH strokes drawn after it lay
+// paint of at least PR_BRUSH_COVER_ALPHA over the whole cell, so that at most
+// (105/255)^3, about a fifteenth, of what the stroke paints there would show
+// through them. Worked out from the texture's alpha, read back once, for the
+// screen's size and the ripple's reach, and kept while they stay.
+struct PR_brush_stroke {
+    int row;  // brush row 0..23 (its colour)
+    PR_stroke at;
+    PR_cell_mask cells;
+};
+constexpr int PR_BRUSH_COVER_ALPHA = 150;
+constexpr int PR_BRUSH_COVER_DEPTH = 3;
+const std::vector<PR_brush_stroke>& PR_brush_strokes(Texture2D brush, const PR_ripple& r);
+// Drops the strokes worked out so far, for when another texture of the same
+// size may have been given the brush texture's id.
+void PR_forget_brush_strokes();
 // One ring of 32 triangle pairs.
 void PR_render_scrolly_stargate(int direction, float scaling, float start_alpha, float offset);
 // One scroll-text letter made of squares on the glow grid; marks scrolly_expo.

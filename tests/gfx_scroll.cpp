@@ -46,6 +46,7 @@ protected:
         ASSERT_TRUE(IsImageValid(i_scrolly_font));
         ASSERT_TRUE(IsImageValid(i_intro_font));
         PR_forget_scroll_glyphs();
+        PR_forget_brush_strokes();
 
         gfx_quiet_picture();
         PR_init_captions();
@@ -429,9 +430,26 @@ TEST_F(ScrollChannels, SpiralRingsSwellWithTheWaveform)
 // not, partly off the target or not.
 struct RippleCase {
     const char* name;
-    float scale, rotation, clock;
-    Vector2 at;
+    float scale, clock;
+    bool turned;
+    Vector2 at;  // top-left corner
 };
+
+// The stroke drawn as the show's own drawing would without the strips:
+// DrawTexturePro through the wave shader, turned about its middle.
+void draw_through_wave_shader(Texture2D tex, PR_stroke s, Color tint, const float values[6], float clock)
+{
+    PR_set_wave_values(values);
+    SetShaderValue(wave, secondsLoc, &clock, SHADER_UNIFORM_FLOAT);
+    BeginShaderMode(wave);
+    const Rectangle src{0, 0, static_cast<float>(tex.width), static_cast<float>(tex.height)};
+    const Rectangle& r = s.rect;
+    if (s.turned)
+        DrawTexturePro(tex, src, Rectangle{r.x + r.width / 2.0f, r.y + r.height / 2.0f, r.width, r.height},
+                       Vector2{r.width / 2.0f, r.height / 2.0f}, 180.0f, tint);
+    else DrawTexturePro(tex, src, r, Vector2{0.0f, 0.0f}, 0.0f, tint);
+    EndShaderMode();
+}
 
 TEST_F(ScrollChannels, RippledStripsDrawWhatTheWaveShaderDraws)
 {
@@ -443,28 +461,18 @@ TEST_F(ScrollChannels, RippledStripsDrawWhatTheWaveShaderDraws)
     // Stronger than the scroller's wave, so the shift is several stripes.
     const float values[6] = {4.0f, 0.0f, 24.0f, 0.0f, 2.0f, 0.0f};
     const RippleCase cases[] = {
-        {"upright", 2.0f, 0.0f, 0.0f, {40.0f, 30.0f}},
-        {"turned half round", 2.7f, 180.0f, 1.7f, {330.0f, 200.0f}},
-        {"partly off the target", 3.3f, 0.0f, 5.2f, {-150.0f, 220.0f}},
+        {"upright", 2.0f, 0.0f, false, {40.0f, 30.0f}},
+        {"turned half round", 2.7f, 1.7f, true, {71.0f, 135.0f}},
+        {"partly off the target", 3.3f, 5.2f, false, {-150.0f, 220.0f}},
     };
     for (const RippleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Rectangle dest{c.at.x, c.at.y, tex.width * c.scale, tex.height * c.scale};
-        const Vector2 origin = c.rotation == 0.0f ? Vector2{0.0f, 0.0f} : Vector2{dest.width / 2.0f, dest.height / 2.0f};
+        const PR_stroke stroke{Rectangle{c.at.x, c.at.y, tex.width * c.scale, tex.height * c.scale}, c.turned};
         const auto draw = [&](bool shader) {
             BeginTextureMode(target);
             ClearBackground(BLACK);
-            if (shader) {
-                PR_set_wave_values(values);
-                SetShaderValue(wave, secondsLoc, &c.clock, SHADER_UNIFORM_FLOAT);
-                BeginShaderMode(wave);
-                DrawTexturePro(tex, Rectangle{0, 0, static_cast<float>(tex.width), static_cast<float>(tex.height)}, dest,
-                               origin, c.rotation, WHITE);
-                EndShaderMode();
-            } else {
-                PR_draw_rippled(tex, dest, origin, c.rotation, WHITE,
-                                PR_ripple{values[0], values[2], values[4], 1.0f / screenSize.x, c.clock});
-            }
+            if (shader) draw_through_wave_shader(tex, stroke, WHITE, values, c.clock);
+            else PR_draw_rippled(tex, stroke, WHITE, PR_ripple{values[0], values[2], values[4], 1.0f / screenSize.x, c.clock});
             EndTextureMode();
             return LoadImageFromTexture(target.texture);
         };
@@ -486,6 +494,67 @@ TEST_F(ScrollChannels, RippledStripsDrawWhatTheWaveShaderDraws)
     }
     UnloadRenderTexture(target);
     UnloadTexture(tex);
+}
+
+// The brush rows leave out what the strokes drawn later hide. Drawn over the
+// sky with every stroke through the wave shader, and then as the scroller
+// draws them, on the cells that show: no cell of the picture may change by
+// more than a few levels on average (leaving out what a single stroke covers
+// changes cells by twenty and more; leaving the ripple's reach out of the
+// reckoning, by nearly five), while the strokes are drawn on under half of
+// their cells.
+TEST_F(ScrollChannels, BrushStrokesLeaveOutOnlyWhatTheLaterStrokesHide)
+{
+    constexpr int W = 1280, H = 720, CELL = PR_BRUSH_CELL;
+    RenderTexture2D target = LoadRenderTexture(W, H);
+    const float values[6] = {4.0f, 0.0f, 4.0f, 0.0f, 2.0f, 0.0f};
+    PR_forget_brush_strokes();
+    for (const float clock : {0.0f, 2.3f}) {
+        SCOPED_TRACE(clock);
+        const PR_ripple ripple{values[0], values[2], values[4], 1.0f / screenSize.x, clock};
+        const std::vector<PR_brush_stroke>& strokes = PR_brush_strokes(t_brush, ripple);
+        ASSERT_GT(strokes.size(), 40u);
+        const auto draw = [&](bool whole) {
+            return gfx_draw_upright(target, Color{0, 98, 246, 255}, [&] {
+                for (const PR_brush_stroke& s : strokes) {
+                    const Color c = FR_grab_gradient(Color{0, 98, 246, 255}, Color{170, 207, 241, 255}, 0.0f,
+                                                     s.row * 0.054f);
+                    if (whole) draw_through_wave_shader(t_brush, s.at, c, values, clock);
+                    else PR_draw_rippled(t_brush, s.at, c, ripple, &s.cells);
+                }
+            });
+        };
+        Image whole = draw(true), cut = draw(false);
+        double squared = 0.0, worst_cell = 0.0;
+        for (int cy = 0; cy < H / CELL; ++cy)
+            for (int cx = 0; cx < W / CELL; ++cx) {
+                int sum = 0;
+                for (int y = cy * CELL; y < (cy + 1) * CELL; ++y)
+                    for (int x = cx * CELL; x < (cx + 1) * CELL; ++x) {
+                        const Color a = gfx_pixel(whole, x, y), b = gfx_pixel(cut, x, y);
+                        for (const int d : {a.r - b.r, a.g - b.g, a.b - b.b}) {
+                            sum += std::abs(d);
+                            squared += static_cast<double>(d) * d;
+                        }
+                    }
+                worst_cell = std::max(worst_cell, sum / (3.0 * CELL * CELL));
+            }
+        const double psnr = 10.0 * std::log10(255.0 * 255.0 / (squared / (3.0 * W * H)));
+        EXPECT_LT(worst_cell, 4.0);
+        EXPECT_GT(psnr, 45.0);
+        size_t cells = 0, shown = 0;
+        for (const PR_brush_stroke& s : strokes)
+            for (const unsigned char on : s.cells.shown) {
+                ++cells;
+                shown += on;
+            }
+        EXPECT_LT(shown, cells / 2) << shown << " of " << cells << " cells drawn";
+        std::printf("clock %.1f: PSNR %.1f dB, worst cell %.2f, %zu of %zu cells drawn\n", clock, psnr, worst_cell,
+                    shown, cells);
+        UnloadImage(whole);
+        UnloadImage(cut);
+    }
+    UnloadRenderTexture(target);
 }
 
 }  // namespace
