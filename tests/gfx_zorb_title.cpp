@@ -400,7 +400,7 @@ TEST_F(TitlePicture, APanelWhoseGamepadIsMissingNamesTheKeysThatStandIn)
             const textbox_struct& b = textbox[p];
             const char* note = c.note[p];
             EXPECT_STREQ(PR_input_standin_note(p), note);
-            // The gamepad's label: in the Part's place, or lifted over the note.
+            // The gamepad's label: in its usual place, or lifted over the note.
             const int input = c.input[p];
             if (input == PR_ZORB_INPUT_GAMEPAD_1 || input == PR_ZORB_INPUT_GAMEPAD_2) {
                 const float lift = note ? PR_STANDIN_NOTE_LIFT : 0.0f;
