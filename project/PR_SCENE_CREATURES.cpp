@@ -499,6 +499,7 @@ void PR_render_summoning()
         Material& circle = models[2].materials[0];
         circle.shader = glow;
         circle.maps[MATERIAL_MAP_DIFFUSE].texture = t_summon;
+        circle.maps[MATERIAL_MAP_SPECULAR].texture = PR_glow_map(t_summon);  // the glow's texture1
         const float t16 = static_cast<float>(timer[16].acc);
         const Color tint = ColorFromHSV(t16, 0.79f, 0.15f);
         struct glow_ring {
@@ -512,6 +513,7 @@ void PR_render_summoning()
                         r.turn + d.dagon_angle / 10.0f, Vector3{s, 1.0f, s},
                         Color{tint.r, tint.g, tint.b, r.alpha});
         }
+        circle.maps[MATERIAL_MAP_SPECULAR].texture = Texture2D{};
         EndMode3D();
     }
 

@@ -106,17 +106,21 @@ const char* shader_chroma =
     "    finalColor = vec4(c * (1.0 - 0.5 * s), centre.a);\n"
     "}\n";
 
+// The glow: the texture tinted by its own cross blur (nine texels along x and
+// nine along y, one texel a step on a 512-texel texture). The blur of a fixed
+// texture is the same every frame, so it is worked out once, texel by texel
+// (PR_glow_map), and read from texture1 here in one lookup instead of
+// eighteen. Its texels' alpha scales the result's: where the texture is clear
+// the glow adds nothing over the picture, so nothing is drawn there.
 const char* shader_glow =
     PR_SHADER_HEAD
+    "uniform sampler2D texture1;\n"
     "uniform vec4 tint;\n"
     "uniform float str;\n"
-    PR_SHADER_CROSS_BLUR
-    // Its texels' alpha scales the result's: where the texture is clear the
-    // glow adds nothing over the picture, so the blur is not sampled there.
     "void main() {\n"
     "    vec4 texel = texture(texture0, fragTexCoord);\n"
     "    if (texel.a == 0.0) discard;\n"
-    "    vec4 blur = cross_blur(fragTexCoord, 1.0 / 512.0) * 1.50;\n"
+    "    vec4 blur = texture(texture1, fragTexCoord) * 1.50;\n"
     "    finalColor = texel * (blur * tint) * colDiffuse * fragColor;\n"
     "}\n";
 
@@ -422,4 +426,63 @@ void PR_update_shaders()
 
     SetShaderValue(chroma, chroma_sLoc, &seconds, SHADER_UNIFORM_FLOAT);
     SetShaderValue(chroma, chroma_rLoc, &demo_vars.smash_insanity, SHADER_UNIFORM_FLOAT);
+}
+
+namespace {
+
+struct GlowMap {
+    unsigned source = 0;
+    int width = 0, height = 0;
+    Texture2D map{};
+};
+
+GlowMap glow_map;
+
+}  // namespace
+
+Texture2D PR_glow_map(Texture2D tex)
+{
+    GlowMap& g = glow_map;
+    if (tex.id == 0) return Texture2D{};
+    if (g.map.id != 0 && g.source == tex.id && g.width == tex.width && g.height == tex.height) return g.map;
+    PR_forget_glow_map();
+    Image img = LoadImageFromTexture(tex);
+    if (!IsImageValid(img)) return Texture2D{};
+    ImageFormat(&img, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    const int W = img.width, H = img.height;
+    const unsigned char* px = static_cast<const unsigned char*>(img.data);
+    // The weights and the order of the sums as the blur samples them: the
+    // texel i - 4 steps along x, then along y, for i = 0..8; the texture
+    // repeats at its edges.
+    static constexpr float weight[9] = {0.05f, 0.09f, 0.12f, 0.15f, 0.16f, 0.15f, 0.12f, 0.09f, 0.05f};
+    float* sums = static_cast<float*>(MemAlloc(static_cast<unsigned>(sizeof(float) * 4 * W * H)));
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            for (int i = 0; i < 9; ++i) {
+                const int along_x = ((x + i - 4) % W + W) % W, along_y = ((y + i - 4) % H + H) % H;
+                const unsigned char* a = px + (static_cast<size_t>(y) * W + along_x) * 4;
+                const unsigned char* b = px + (static_cast<size_t>(along_y) * W + x) * 4;
+                for (int c = 0; c < 4; ++c) {
+                    sum[c] += a[c] / 255.0f * weight[i];
+                    sum[c] += b[c] / 255.0f * weight[i];
+                }
+            }
+            for (int c = 0; c < 4; ++c) sums[(static_cast<size_t>(y) * W + x) * 4 + c] = sum[c];
+        }
+    UnloadImage(img);
+    Image blurred{sums, W, H, 1, PIXELFORMAT_UNCOMPRESSED_R32G32B32A32};
+    g.map = LoadTextureFromImage(blurred);
+    UnloadImage(blurred);
+    if (g.map.id == 0) return Texture2D{};
+    g.source = tex.id;
+    g.width = tex.width;
+    g.height = tex.height;
+    return g.map;
+}
+
+void PR_forget_glow_map()
+{
+    if (glow_map.map.id != 0) UnloadTexture(glow_map.map);
+    glow_map = GlowMap{};
 }

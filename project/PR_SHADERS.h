@@ -72,3 +72,10 @@ void PR_init_shaders();
 void PR_update_shaders();
 // The wave shader's six values: freqX, freqY, ampX, ampY, speedX, speedY.
 void PR_set_wave_values(const float* values);
+// What the glow shader reads as texture1 when it draws `tex` (a 512-texel
+// texture): the cross blur of every texel of tex, a float texture read back
+// and worked out the first time it is asked for, and kept while tex keeps its
+// id and size. An empty texture when tex is empty or cannot be read back.
+Texture2D PR_glow_map(Texture2D tex);
+// Unloads the map, for when another texture may have taken tex's id.
+void PR_forget_glow_map();

@@ -481,6 +481,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        PR_forget_glow_map();
         for (Texture2D* t : {&t_ray, &t_summon, &t_64x}) {
             UnloadTexture(*t);
             *t = Texture2D{};
@@ -526,7 +527,8 @@ protected:
     }
 };
 
-// The glow as first written: the blur sampled everywhere, clear texels too.
+// The glow as first written: the blur sampled at every pixel, eighteen
+// texels, clear texels too.
 const char* glow_everywhere =
     "#version 330\n"
     "in vec2 fragTexCoord;\n"
@@ -547,17 +549,25 @@ const char* glow_everywhere =
     "    finalColor = texture(texture0, fragTexCoord) * (blur * tint) * colDiffuse * fragColor;\n"
     "}\n";
 
-TEST_F(Summoning, TheGlowLeftOutWhereItsTextureIsClearChangesNoPixel)
+// The glow reads the blur worked out once and leaves out where its texture is
+// clear: the same pixels.
+TEST_F(Summoning, TheGlowsBlurWorkedOutOnceChangesNoPixel)
 {
     Shader everywhere = LoadShaderFromMemory(nullptr, glow_everywhere);
     ASSERT_TRUE(IsShaderValid(everywhere));
     SetShaderValue(everywhere, GetShaderLocation(everywhere, "tint"), &glow_tint, SHADER_UNIFORM_VEC4);
     SetShaderValue(glow, glow_tLoc, &glow_tint, SHADER_UNIFORM_VEC4);
+    PR_forget_glow_map();
+    const Texture2D map = PR_glow_map(t_summon);
+    ASSERT_GT(map.id, 0u);
+    EXPECT_EQ(PR_glow_map(t_summon).id, map.id) << "worked out once";
     RenderTexture2D rt = LoadRenderTexture(t_summon.width, t_summon.height);
-    auto through = [](Shader s) {
-        return [s] {
+    auto through = [map](Shader s) {
+        return [s, map] {
             ClearBackground(SEA_BLUE);
             BeginShaderMode(s);
+            // Bound for the next batch only, so set after the target's.
+            if (s.id == glow.id) SetShaderValueTexture(glow, GetShaderLocation(glow, "texture1"), map);
             DrawTexture(t_summon, 0, 0, Color{200, 120, 40, 96});
             EndShaderMode();
         };

@@ -55,7 +55,14 @@ void main()
         diffuse += lights[i].color.rgb * facing * reach;
         if (facing > 0.0) {
             vec3 halfway = normalize(toLight + toView);
-            specular += lights[i].color.rgb * pow(max(dot(normal, halfway), 0.0), 16.0) * 0.3 * reach;
+            // The 16th power by four squarings: far cheaper than pow on a
+            // software rasterizer, and the frames come out the same.
+            float shine = max(dot(normal, halfway), 0.0);
+            shine *= shine;
+            shine *= shine;
+            shine *= shine;
+            shine *= shine;
+            specular += lights[i].color.rgb * shine * 0.3 * reach;
         }
     }
 
