@@ -323,6 +323,12 @@ void PR_generate_textures()
     }
     t_water = LoadTextureFromImage(water);
     UnloadImage(water);
+
+    // What two channels would otherwise work out at their first frame (a few
+    // tens of milliseconds): the scroller's strokes and the glow of the
+    // summoning's runes.
+    PR_prepare_scrolly();
+    PR_glow_map(t_summon);
 }
 
 // ---------------------------------------------------------------------------

@@ -626,13 +626,29 @@ void PR_draw_rippled(Texture2D tex, PR_stroke s, Color c, const PR_ripple& r, co
     rlSetTexture(0);
 }
 
+namespace {
+
+// The scroller's wave: freqX, freqY, ampX, ampY, speedX, speedY.
+constexpr float scrolly_wave[6] = {4.0f, 0.0f, 4.0f, 0.0f, 2.0f, 0.0f};
+
+PR_ripple scrolly_ripple()
+{
+    return PR_ripple{scrolly_wave[0], scrolly_wave[2], scrolly_wave[4], 1.0f / screenSize.x, seconds};
+}
+
+}  // namespace
+
+void PR_prepare_scrolly()
+{
+    PR_brush_strokes(t_brush, scrolly_ripple());
+}
+
 void PR_render_scrolly()
 {
     PR_demo_struct& d = demo_vars;
     const float H = static_cast<float>(FR_flags.screen_h);
-    const float wave_values[6] = {4.0f, 0.0f, 4.0f, 0.0f, 2.0f, 0.0f};
-    PR_set_wave_values(wave_values);
-    const PR_ripple ripple{wave_values[0], wave_values[2], wave_values[4], 1.0f / screenSize.x, seconds};
+    PR_set_wave_values(scrolly_wave);
+    const PR_ripple ripple = scrolly_ripple();
 
     std::memset(d.scrolly_expo, 0, sizeof d.scrolly_expo);
     ClearBackground(scrolly_sky);

@@ -96,6 +96,8 @@ const std::vector<PR_brush_stroke>& PR_brush_strokes(Texture2D brush, const PR_r
 // Drops the strokes worked out so far, for when another texture of the same
 // size may have been given the brush texture's id.
 void PR_forget_brush_strokes();
+// Works the scroller's strokes out for t_brush ahead of its first frame.
+void PR_prepare_scrolly();
 // One ring of 32 triangle pairs.
 void PR_render_scrolly_stargate(int direction, float scaling, float start_alpha, float offset);
 // One scroll-text letter made of squares on the glow grid; marks scrolly_expo.

@@ -456,13 +456,15 @@ Texture2D PR_glow_map(Texture2D tex)
     // repeats at its edges.
     static constexpr float weight[9] = {0.05f, 0.09f, 0.12f, 0.15f, 0.16f, 0.15f, 0.12f, 0.09f, 0.05f};
     float* sums = static_cast<float*>(MemAlloc(static_cast<unsigned>(sizeof(float) * 4 * W * H)));
-    for (int y = 0; y < H; ++y)
+    const auto wrap = [](int k, int n) { return (k % n + n) % n; };
+    for (int y = 0; y < H; ++y) {
+        int rows[9];
+        for (int i = 0; i < 9; ++i) rows[i] = wrap(y + i - 4, H);
         for (int x = 0; x < W; ++x) {
             float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
             for (int i = 0; i < 9; ++i) {
-                const int along_x = ((x + i - 4) % W + W) % W, along_y = ((y + i - 4) % H + H) % H;
-                const unsigned char* a = px + (static_cast<size_t>(y) * W + along_x) * 4;
-                const unsigned char* b = px + (static_cast<size_t>(along_y) * W + x) * 4;
+                const unsigned char* a = px + (static_cast<size_t>(y) * W + wrap(x + i - 4, W)) * 4;
+                const unsigned char* b = px + (static_cast<size_t>(rows[i]) * W + x) * 4;
                 for (int c = 0; c < 4; ++c) {
                     sum[c] += a[c] / 255.0f * weight[i];
                     sum[c] += b[c] / 255.0f * weight[i];
@@ -470,6 +472,7 @@ Texture2D PR_glow_map(Texture2D tex)
             }
             for (int c = 0; c < 4; ++c) sums[(static_cast<size_t>(y) * W + x) * 4 + c] = sum[c];
         }
+    }
     UnloadImage(img);
     Image blurred{sums, W, H, 1, PIXELFORMAT_UNCOMPRESSED_R32G32B32A32};
     g.map = LoadTextureFromImage(blurred);
