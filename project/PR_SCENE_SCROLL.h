@@ -60,8 +60,9 @@ struct PR_stroke {
     Rectangle rect;
     bool turned;
 };
-// The screen is split into cells of PR_BRUSH_CELL pixels (the rasterizer's
-// blocks); a stroke can be drawn on some of them only.
+// The screen is split into square cells of PR_BRUSH_CELL pixels (twice the
+// software rasterizer's blocks of four); a stroke can be drawn on some of them
+// only.
 constexpr int PR_BRUSH_CELL = 8;
 // Which cells of the screen a stroke is drawn on: `cols` x `rows` cells from
 // cell (cx, cy), a byte each, row by row.
