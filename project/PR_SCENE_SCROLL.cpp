@@ -521,10 +521,6 @@ void mark_shown_cells(std::vector<PR_brush_stroke>& strokes, Texture2D brush, fl
     }
 }
 
-}  // namespace
-
-namespace {
-
 struct BrushPlan {
     unsigned texture = 0;
     int tex_w = 0, tex_h = 0, screen_w = 0, screen_h = 0;
@@ -586,8 +582,9 @@ void PR_draw_rippled(Texture2D tex, PR_stroke s, Color c, const PR_ripple& r, co
         return col >= 0 && col < cells->cols && row >= 0 && row < cells->rows &&
                cells->shown[static_cast<size_t>(row) * cells->cols + col] != 0;
     };
-    // The runs of shown cells along cell row cy, as [first, last] pairs.
-    std::vector<int> runs, band_runs;
+    // The runs of shown cells along cell row cy, as [first, last] pairs; kept
+    // from stroke to stroke.
+    static std::vector<int> runs, band_runs;
     const auto runs_of = [&](int cy, std::vector<int>& out) {
         out.clear();
         for (int cx = cx0; cx <= cx1;) {

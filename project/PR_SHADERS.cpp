@@ -4,8 +4,8 @@
 // ---------------------------------------------------------------------------
 // Sources. Every one takes raylib's default inputs and writes finalColor.
 
-#define PR_TEXT_OF(x) #x
-#define PR_TEXT(x) PR_TEXT_OF(x)
+#define PR_TEXT_OF(...) #__VA_ARGS__
+#define PR_TEXT(...) PR_TEXT_OF(__VA_ARGS__)
 
 #define PR_SHADER_HEAD            \
     "#version 330\n"              \
@@ -16,8 +16,9 @@
     "out vec4 finalColor;\n"
 
 // The cross blur: nine samples along x and nine along y, the centre counted in both.
+#define PR_CROSS_BLUR_WEIGHTS 0.05, 0.09, 0.12, 0.15, 0.16, 0.15, 0.12, 0.09, 0.05
 #define PR_SHADER_CROSS_BLUR                                                              \
-    "const float blur_w[9] = float[](0.05, 0.09, 0.12, 0.15, 0.16, 0.15, 0.12, 0.09, 0.05);\n" \
+    "const float blur_w[9] = float[](" PR_TEXT(PR_CROSS_BLUR_WEIGHTS) ");\n"            \
     "vec4 cross_blur(vec2 uv, float step_size) {\n"                                        \
     "    vec4 sum = vec4(0.0);\n"                                                          \
     "    for (int i = 0; i < 9; i++) {\n"                                                  \
@@ -454,7 +455,7 @@ Texture2D PR_glow_map(Texture2D tex)
     // The weights and the order of the sums as the blur samples them: the
     // texel i - 4 steps along x, then along y, for i = 0..8; the texture
     // repeats at its edges.
-    static constexpr float weight[9] = {0.05f, 0.09f, 0.12f, 0.15f, 0.16f, 0.15f, 0.12f, 0.09f, 0.05f};
+    static constexpr float weight[9] = {PR_CROSS_BLUR_WEIGHTS};
     float* sums = static_cast<float*>(MemAlloc(static_cast<unsigned>(sizeof(float) * 4 * W * H)));
     const auto wrap = [](int k, int n) { return (k % n + n) % n; };
     for (int y = 0; y < H; ++y) {
