@@ -99,8 +99,14 @@ void ARM_draw_tentacle(ARM_tentacle* tentacle);
 // width x height, after their nodes and suckers are worked out: marks every
 // disc that the opaque middles of the discs drawn after it, or the target's
 // edge, hide entirely, so that ARM_draw_tentacle leaves it out and the
-// picture stays the same. Only discs drawn by the default callbacks or as
-// plain circles are marked, and only those drawn opaque hide anything.
+// picture stays the same. Of a textured disc they hide in part, it notes
+// the bands of the target's 4-pixel cells still showing, which
+// ARM_draw_tentacle then draws in place of the whole disc, where that costs
+// the rasterizer less; the pieces take their texels as the whole does, but
+// for a rare line of pixels on a texel's edge that takes its neighbour. The
+// bands hold until the tentacle is worked out again or the next call. Only
+// discs drawn by the default callbacks or as plain circles are marked, and
+// only those drawn opaque hide anything.
 void ARM_hide_covered(ARM_tentacle* const* order, int count, int width, int height);
 // Saves (arm_angle, curl, length) and starts reaching for `lock`.
 void ARM_lock_tentacle(ARM_tentacle* tentacle);

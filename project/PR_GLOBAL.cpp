@@ -384,6 +384,50 @@ bool is_hidden(const uint64_t* hidden, int i)
     return hidden != nullptr && ((hidden[i / 64] >> (i % 64)) & 1u) != 0;
 }
 
+// What of each sprite disc ARM_hide_covered found still seen, where later
+// discs paint over part of it: rectangles on the target (whole cells of its
+// grid, cut to the disc's quad), part_rects[first] onwards. A count of 0
+// draws the disc whole.
+struct disc_parts {
+    int first;
+    int count;
+};
+struct parts_plan {
+    unsigned generation;  // of the ARM_hide_covered call that made it; 0: none
+    disc_parts discs[ARM_LAYERS][ARM_MAX_SEGMENTS];
+};
+// One per record of the store. A plan holds only while its tentacle keeps
+// the nodes it was made for (ARM_calc_tentacle drops it) and until the next
+// ARM_hide_covered call, which reuses part_rects.
+parts_plan plans[ARM_MAX_TENTACLES];
+std::vector<Rectangle> part_rects;  // x, y, width, height
+unsigned plan_generation = 0;
+
+// The parts of one layer of the tentacle's discs, or null where it has no plan.
+const disc_parts* parts_of(const ARM_tentacle* t, ARM_layer layer)
+{
+    const int k = store_index(t);
+    if (k < 0 || plans[k].generation == 0 || plans[k].generation != plan_generation) return nullptr;
+    return plans[k].discs[layer];
+}
+
+// A sprite disc drawn as the given parts of its quad, each cut by the lines
+// as the whole would be.
+void emit_parts_sprite_disc(const Texture2D& texture, float x, float y, float radius, Color tint,
+                            const Rectangle* parts, int count, const half_plane* keep, int lines)
+{
+    const sprite_quad q = quad_of(texture, x, y, radius);
+    rlBegin(RL_QUADS);
+    rlColor4ub(tint.r, tint.g, tint.b, tint.a);
+    rlNormal3f(0.0f, 0.0f, 1.0f);
+    for (int k = 0; k < count; ++k) {
+        const Rectangle& a = parts[k];
+        Vector2 p[8] = {{a.x, a.y}, {a.x, a.y + a.height}, {a.x + a.width, a.y + a.height}, {a.x + a.width, a.y}};
+        emit_quad_piece(q, p, 4, keep, lines);
+    }
+    rlEnd();
+}
+
 // One layer of discs (x, y, radius from `discs`, `count` of them, `stride`
 // floats apart; with a stride of 4 the fourth float marks the disc present
 // when positive): through a foreign callback one by one, else batched as
@@ -391,7 +435,8 @@ bool is_hidden(const uint64_t* hidden, int i)
 // in `hidden`. Sprites drawn opaque leave out what `cover_by` says later discs
 // hide (stride 3 only).
 void draw_disc_layer(const float* discs, int count, int stride, float grow, ARM_draw_fn fn, float opacity,
-                     Color col, const layer_cover& cover_by = layer_cover{}, const uint64_t* hidden = nullptr)
+                     Color col, const layer_cover& cover_by = layer_cover{}, const uint64_t* hidden = nullptr,
+                     const disc_parts* parts = nullptr)
 {
     const Texture2D* sprite = fn ? sprite_of(fn) : nullptr;
     if (fn && !sprite) {
@@ -422,6 +467,11 @@ void draw_disc_layer(const float* discs, int count, int stride, float grow, ARM_
             int lines = 0;
             if (cut && !uncovered_part(discs, i, count, grow, *sprite, cover_by, keep, &lines)) {
                 skip_disc();
+                continue;
+            }
+            if (parts != nullptr && parts[i].count > 0) {
+                emit_parts_sprite_disc(*sprite, d[0], d[1], r, tint, &part_rects[static_cast<size_t>(parts[i].first)],
+                                       parts[i].count, keep, lines);
                 continue;
             }
             // Under an opaque layer drawn from the same nodes, the middle of
@@ -486,6 +536,7 @@ ARM_tentacle* ARM_new_tentacle()
         if (arm_taken[i]) continue;
         arm_taken[i] = true;
         std::memset(&arm_store[i], 0, sizeof(ARM_tentacle));
+        plans[i].generation = 0;
         return &arm_store[i];
     }
     return nullptr;
@@ -575,6 +626,7 @@ void ARM_calc_tentacle(ARM_tentacle* t)
     if (t == nullptr) return;
     t->segments = clamp_segments(t->segments);
     std::memset(t->hidden, 0, sizeof(t->hidden));
+    if (const int k = store_index(t); k >= 0) plans[k].generation = 0;
     const float seg_factor = static_cast<float>(ARM_STEPS) / static_cast<float>(t->segments);
     const double step = static_cast<double>(t->length) * t->zoom / ARM_STEPS;
     const double size_s = static_cast<double>(t->arm_diameter_s) * t->zoom;
@@ -691,15 +743,15 @@ void ARM_draw_tentacle(ARM_tentacle* t)
     if (t->bordered)
         draw_disc_layer(nodes, segments, 3, t->border_diameter, t->custom_border_draw, t->opacity, t->border_color,
                         layer_cover{t->cut_covered, t->cut_covered && body_opaque ? nodes : nullptr, body},
-                        t->hidden[ARM_LAYER_BORDER]);
+                        t->hidden[ARM_LAYER_BORDER], parts_of(t, ARM_LAYER_BORDER));
     draw_disc_layer(nodes, segments, 3, 0.0f, t->custom_arm_draw, t->opacity, t->arm_color,
-                    layer_cover{t->cut_covered, nullptr, nullptr}, t->hidden[ARM_LAYER_ARM]);
+                    layer_cover{t->cut_covered, nullptr, nullptr}, t->hidden[ARM_LAYER_ARM], parts_of(t, ARM_LAYER_ARM));
     count_discs(segments * (t->bordered ? 2 : 1));
     if (!t->suckered) return;
     const float* cups = &t->s_coords[0].x;
     if (t->custom_sucker_draw) {
         draw_disc_layer(cups, segments, 4, 0.0f, t->custom_sucker_draw, t->opacity, t->sucker_color_a, layer_cover{},
-                        t->hidden[ARM_LAYER_SUCKER]);
+                        t->hidden[ARM_LAYER_SUCKER], parts_of(t, ARM_LAYER_SUCKER));
         return;
     }
     // Plain suckers: the cup and, inside it, its highlight a pixel to the right.
@@ -731,6 +783,13 @@ namespace {
 // the drawing backwards: a disc whose every cell is painted is hidden.
 // Cells past the target's edge count as painted: nothing there is seen.
 constexpr int HIDE_CELL = 4;
+// Tallest quad, in cells, that is drawn in parts; a taller one is drawn whole.
+constexpr int ARM_MAX_PART_CELLS = 64;
+// What one more piece of a disc costs the rasterizer, as pixels of fill.
+// The rasterizer's setup and binning of a quad cost about what it takes to
+// fill 250 pixels (measured on the software rasterizer: 1.3 microseconds a
+// quad against 5.5 nanoseconds a pixel).
+constexpr float PART_COST = 256.0f;
 
 struct paint_grid {
     int w, h;  // cells
@@ -748,6 +807,87 @@ struct paint_grid {
                 if (!row[cx]) return false;
         }
         return true;
+    }
+
+    // The parts of the area x0..x1, y0..y1 to draw so that every cell not
+    // yet painted that it touches is drawn, appended to `out`: bands of
+    // whole rows of cells, each from the first to the last unpainted cell of
+    // its rows, cut to the area. The bands are chosen for the least cost, a
+    // band costing its area plus PART_COST pixels. Returns how many, 0 when
+    // every cell is painted, or -1 when the area is best drawn whole.
+    int unpainted_parts(float x0, float y0, float x1, float y1, std::vector<Rectangle>& out) const
+    {
+        const int cx0 = std::max(0, static_cast<int>(std::floor(x0 / HIDE_CELL)));
+        const int cy0 = std::max(0, static_cast<int>(std::floor(y0 / HIDE_CELL)));
+        const int cx1 = std::min(w - 1, static_cast<int>(std::floor(x1 / HIDE_CELL)));
+        const int cy1 = std::min(h - 1, static_cast<int>(std::floor(y1 / HIDE_CELL)));
+        if (cx1 < cx0 || cy1 < cy0) return 0;
+        const int rows = cy1 - cy0 + 1;
+        if (rows > ARM_MAX_PART_CELLS) return -1;
+        // Each row's span of unpainted cells [from, to), empty when from == to.
+        int from[ARM_MAX_PART_CELLS], to[ARM_MAX_PART_CELLS];
+        bool any = false;
+        for (int k = 0; k < rows; ++k) {
+            const unsigned char* row = &painted[static_cast<size_t>(cy0 + k) * w];
+            int a = cx0, b = cx1 + 1;
+            while (a < b && row[a]) ++a;
+            while (b > a && row[b - 1]) --b;
+            from[k] = a;
+            to[k] = b;
+            any = any || a < b;
+        }
+        if (!any) return 0;
+        const auto top_of = [&](int k) { return std::max(y0, static_cast<float>((cy0 + k) * HIDE_CELL)); };
+        const auto left_of = [&](int c) { return std::max(x0, static_cast<float>(c * HIDE_CELL)); };
+        const auto right_of = [&](int c) { return std::min(x1, static_cast<float>(c * HIDE_CELL)); };
+        // best[k]: least cost of rows 0..k-1; cut[k]: where its last band
+        // starts (-1: row k - 1 is left out, every cell of it painted).
+        float best[ARM_MAX_PART_CELLS + 1];
+        int cut[ARM_MAX_PART_CELLS + 1];
+        best[0] = 0.0f;
+        for (int k = 1; k <= rows; ++k) {
+            best[k] = from[k - 1] < to[k - 1] ? 1e30f : best[k - 1];
+            cut[k] = -1;
+            int a = cx1 + 1, b = cx0;
+            for (int i = k - 1; i >= 0; --i) {
+                if (from[i] < to[i]) {
+                    a = std::min(a, from[i]);
+                    b = std::max(b, to[i]);
+                }
+                if (a >= b) continue;
+                const float bottom = k == rows ? y1 : top_of(k);
+                const float cost = best[i] + PART_COST + (right_of(b) - left_of(a)) * (bottom - top_of(i));
+                if (cost < best[k]) {
+                    best[k] = cost;
+                    cut[k] = i;
+                }
+            }
+        }
+        const size_t start = out.size();
+        for (int k = rows; k > 0;) {
+            if (cut[k] < 0) {
+                --k;
+                continue;
+            }
+            const int i = cut[k];
+            int a = cx1 + 1, b = cx0;
+            for (int j = i; j < k; ++j)
+                if (from[j] < to[j]) {
+                    a = std::min(a, from[j]);
+                    b = std::max(b, to[j]);
+                }
+            const float top = top_of(i), bottom = k == rows ? y1 : top_of(k);
+            out.push_back(Rectangle{left_of(a), top, right_of(b) - left_of(a), bottom - top});
+            k = i;
+        }
+        const int n = static_cast<int>(out.size() - start);
+        // One band over the whole area: the disc as it is.
+        if (n == 1 && out.back().x <= x0 && out.back().y <= y0 && out.back().x + out.back().width >= x1 &&
+            out.back().y + out.back().height >= y1) {
+            out.resize(start);
+            return -1;
+        }
+        return n;
     }
 
     // Every cell lying wholly inside the circle (x, y, rho).
@@ -773,24 +913,27 @@ struct layer_paint {
     bool hideable;   // drawn by the batch (a default sprite or plain circles), so it can be left out
     bool opaque;     // its middles paint what lies under them entirely
     bool plain;      // plain circles: centres truncated to whole pixels
+    const Texture2D* sprite;  // a square sprite's texture, whose quads can be drawn in parts; else null
 };
 
 layer_paint paint_of(ARM_draw_fn fn, Color col, float opacity)
 {
-    if (fn == nullptr) return layer_paint{true, col.a == 255, true};
+    if (fn == nullptr) return layer_paint{true, col.a == 255, true, nullptr};
     const Texture2D* sprite = sprite_of(fn);
-    if (sprite == nullptr) return layer_paint{false, false, false};
+    if (sprite == nullptr) return layer_paint{false, false, false, nullptr};
     const bool drawn = sprite->id != 0 && sprite->width > 0 && sprite->width == sprite->height;
-    return layer_paint{true, drawn && Fade(col, opacity).a == 255, false};
+    return layer_paint{true, drawn && Fade(col, opacity).a == 255, false, drawn ? sprite : nullptr};
 }
 
-// Walks one layer of discs backwards: marks those the grid has painted over,
-// then paints the grid with the opaque middles of the rest.
+// Walks one layer of discs backwards: marks those the grid has painted over
+// and, of a sprite's quad that the grid has painted in part, notes the parts
+// still seen in `parts`; then paints the grid with the opaque middles.
 void hide_layer(paint_grid& grid, const float* discs, int count, int stride, float grow, const layer_paint& how,
-                uint64_t* hidden)
+                uint64_t* hidden, disc_parts* parts)
 {
+    std::fill(parts, parts + count, disc_parts{0, 0});
     if (!how.hideable) return;
-    // A disc's pixels lie within its square, give or take a pixel of rounding.
+    // A circle's pixels lie within its square, give or take a pixel of rounding.
     constexpr float margin = 2.0f;
     for (int i = count - 1; i >= 0; --i) {
         const float* d = discs + i * stride;
@@ -798,10 +941,23 @@ void hide_layer(paint_grid& grid, const float* discs, int count, int stride, flo
         const float r = d[2] + grow;
         const float x = how.plain ? static_cast<float>(static_cast<int>(d[0])) : d[0];
         const float y = how.plain ? static_cast<float>(static_cast<int>(d[1])) : d[1];
-        const float reach = fabsf(r) + margin;
-        if (grid.all_painted(x - reach, y - reach, x + reach, y + reach)) {
-            hidden[i / 64] |= uint64_t{1} << (i % 64);
-            continue;
+        if (how.sprite != nullptr) {
+            // A sprite's pixels are those of its quad, whose parts over cells
+            // of the grid are drawn as such.
+            const sprite_quad q = quad_of(*how.sprite, x, y, r);
+            const size_t first = part_rects.size();
+            const int n = grid.unpainted_parts(q.left, q.top, q.left + q.w, q.top + q.h, part_rects);
+            if (n == 0) {
+                hidden[i / 64] |= uint64_t{1} << (i % 64);
+                continue;
+            }
+            if (n > 0) parts[i] = disc_parts{static_cast<int>(first), n};
+        } else {
+            const float reach = fabsf(r) + margin;
+            if (grid.all_painted(x - reach, y - reach, x + reach, y + reach)) {
+                hidden[i / 64] |= uint64_t{1} << (i % 64);
+                continue;
+            }
         }
         if (how.opaque) grid.paint(x, y, SPRITE_CORE * r);
     }
@@ -817,18 +973,27 @@ void ARM_hide_covered(ARM_tentacle* const* order, int count, int width, int heig
     grid.w = (width + HIDE_CELL - 1) / HIDE_CELL;
     grid.h = (height + HIDE_CELL - 1) / HIDE_CELL;
     grid.painted.assign(static_cast<size_t>(grid.w) * grid.h, 0);
+    part_rects.clear();
+    // A new generation: plans of an earlier call point into what part_rects held then.
+    if (++plan_generation == 0) plan_generation = 1;
+    static parts_plan scratch;  // for tentacles from outside the store
     for (int k = count - 1; k >= 0; --k) {
         ARM_tentacle* t = order[k];
         if (t == nullptr) continue;
         const int segments = clamp_segments(t->segments);
+        const int index = store_index(t);
+        parts_plan& plan = index >= 0 ? plans[index] : scratch;
+        plan.generation = plan_generation;
         if (t->suckered)
             hide_layer(grid, &t->s_coords[0].x, segments, 4, 0.0f,
-                       paint_of(t->custom_sucker_draw, t->sucker_color_a, t->opacity), t->hidden[ARM_LAYER_SUCKER]);
+                       paint_of(t->custom_sucker_draw, t->sucker_color_a, t->opacity), t->hidden[ARM_LAYER_SUCKER],
+                       plan.discs[ARM_LAYER_SUCKER]);
         hide_layer(grid, &t->a_coords[0].x, segments, 3, 0.0f, paint_of(t->custom_arm_draw, t->arm_color, t->opacity),
-                   t->hidden[ARM_LAYER_ARM]);
+                   t->hidden[ARM_LAYER_ARM], plan.discs[ARM_LAYER_ARM]);
         if (t->bordered)
             hide_layer(grid, &t->a_coords[0].x, segments, 3, t->border_diameter,
-                       paint_of(t->custom_border_draw, t->border_color, t->opacity), t->hidden[ARM_LAYER_BORDER]);
+                       paint_of(t->custom_border_draw, t->border_color, t->opacity), t->hidden[ARM_LAYER_BORDER],
+                       plan.discs[ARM_LAYER_BORDER]);
     }
 }
 

@@ -3,8 +3,11 @@
 // textured discs what later discs cover: the picture must be the one the
 // plain per-disc drawing gives
 // (DrawCircle with the centre truncated, or the textured callbacks one whole
-// disc at a time), byte for byte.
+// disc at a time), byte for byte but for the rare pixel on a texel's edge
+// where a disc is drawn in pieces.
+#include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -262,7 +265,8 @@ TEST_F(ArmRing, ALargeOutlineDiscLeavesItsMiddleToTheBody)
 }
 
 // Tentacles drawn one after another leave out the discs that later ones
-// paint over entirely: the picture is the same to the byte, and something
+// paint over entirely, and draw the rest only over the cells of the target
+// that later ones leave showing: the picture is the same, and something
 // really was left out.
 using ArmHide = ArmSprites;
 
@@ -272,6 +276,32 @@ int hidden_discs(const ARM_tentacle* t)
     for (const auto& layer : t->hidden)
         for (uint64_t bits : layer) n += std::popcount(bits);
     return n;
+}
+
+// How two pictures differ: pixels that differ at all, and the most pixels
+// of any 8 x 8 block that differ by more than 24 levels in a channel.
+struct picture_difference {
+    int pixels;
+    int worst_block;
+};
+
+picture_difference compare(const Image& a, const Image& b)
+{
+    picture_difference d{0, 0};
+    for (int by = 0; by < H; by += 8)
+        for (int bx = 0; bx < W; bx += 8) {
+            int far = 0;
+            for (int y = by; y < by + 8; ++y)
+                for (int x = bx; x < bx + 8; ++x) {
+                    const Color p = gfx_pixel(a, x, y), q = gfx_pixel(b, x, y);
+                    const int most = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
+                                               std::abs(p.a - q.a)});
+                    d.pixels += most > 0 ? 1 : 0;
+                    far += most > 24 ? 1 : 0;
+                }
+            d.worst_block = std::max(d.worst_block, far);
+        }
+    return d;
 }
 
 TEST_F(ArmHide, DiscsUnderLaterTentaclesAreLeftOutWithTheSamePicture)
@@ -301,35 +331,57 @@ TEST_F(ArmHide, DiscsUnderLaterTentaclesAreLeftOutWithTheSamePicture)
         }
         if (k == 13) t->opacity = 0.6f;  // see-through: hides nothing under it
         for (int f = 0; f < k; ++f) ARM_wave_tentacle(t);
-        ARM_calc_tentacle(t);
-        ARM_calc_suckers(t);
     }
-    const auto draw_all = [&] {
+    const auto work_out = [&] {
+        for (ARM_tentacle* t : arms) {
+            ARM_calc_tentacle(t);
+            ARM_calc_suckers(t);
+        }
+    };
+    const auto draw_all = [&](BlendMode blend) {
         return gfx_draw_upright(target, Color{0, 82, 172, 255}, [&] {
+            BeginBlendMode(blend);
             for (ARM_tentacle* t : arms) ARM_draw_tentacle(t);
+            EndBlendMode();
         });
     };
-    Image whole = draw_all();
+    work_out();
+    Image whole = draw_all(BLEND_ALPHA);
     ARM_hide_covered(arms, N, W, H);
     int hidden = 0;
     for (ARM_tentacle* t : arms) hidden += hidden_discs(t);
-    Image left_out = draw_all();
+    Image left_out = draw_all(BLEND_ALPHA);
+    Image left_out_added = draw_all(BLEND_ADDITIVE);
     EXPECT_GT(hidden, 200);
-    int differ = 0, first = -1;
+
+    // A piece of a disc interpolates its texture coordinates from other
+    // corners than the whole disc: along a line where pixels lie on the edge
+    // between two texels some may take the neighbour. A part left out that
+    // showed would change whole cells.
+    int inked = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
-            const Color a = gfx_pixel(whole, x, y), b = gfx_pixel(left_out, x, y);
-            if (std::memcmp(&a, &b, sizeof a) != 0) {
-                if (first < 0) first = y * W + x;
-                ++differ;
-            }
+            const Color c = gfx_pixel(whole, x, y);
+            inked += c.r != 0 || c.g != 82 || c.b != 172 ? 1 : 0;
         }
-    EXPECT_EQ(differ, 0) << "first at (" << first % W << ", " << first / W << ")";
+    const picture_difference d = compare(whole, left_out);
+    EXPECT_GT(inked, W * H / 3);
+    EXPECT_LE(d.pixels, inked / 1000);
+    EXPECT_LE(d.worst_block, 8);
+
+    // The same discs hidden, each left drawn whole: added up rather than laid
+    // over, the overlaps show more, so the parts really left cells out.
+    uint64_t saved[N][ARM_LAYERS][ARM_MAX_SEGMENTS / 64];
+    for (int k = 0; k < N; ++k) std::memcpy(saved[k], arms[k]->hidden, sizeof saved[k]);
+    work_out();
+    for (int k = 0; k < N; ++k) std::memcpy(arms[k]->hidden, saved[k], sizeof saved[k]);
+    Image hidden_only_added = draw_all(BLEND_ADDITIVE);
+    EXPECT_GT(compare(left_out_added, hidden_only_added).pixels, 5000);
+
     // Worked out again, a tentacle draws every disc once more.
     ARM_calc_tentacle(arms[0]);
     EXPECT_EQ(hidden_discs(arms[0]), 0);
-    UnloadImage(whole);
-    UnloadImage(left_out);
+    for (Image* image : {&whole, &left_out, &left_out_added, &hidden_only_added}) UnloadImage(*image);
     for (ARM_tentacle*& t : arms) ARM_free_tentacle(&t);
     UnloadRenderTexture(target);
 }
