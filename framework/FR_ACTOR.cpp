@@ -377,20 +377,22 @@ void FR_sort_actors()
     FR_quicksort(0, FR_MAX_ACTORS - 1);
 }
 
+bool FR_merge_selects(const FR_actor_struct& s, int mode)
+{
+    if (s.type == 0 || s.mode == 0) return false;  // type 0: freed since the order was made
+    switch (mode) {
+    case 0: return s.capture_by_GUI == FR_UNSET && s.type != 666;
+    case 1: return s.capture_by_GUI == 1;
+    case 2: return s.type == 666;
+    default: return true;
+    }
+}
+
 void FR_merge_actors(int mode)
 {
     for (int i = 0; i < FR_MAX_ACTORS; ++i) {
         const int slot = sorted[i];
         if (slot < 0 || slot >= FR_MAX_ACTORS) continue;
-        const FR_actor_struct& s = snapshot[slot];
-        if (s.type == 0) continue;  // freed since the order was made
-        bool selected;
-        switch (mode) {
-        case 0: selected = s.capture_by_GUI == FR_UNSET && s.type != 666; break;
-        case 1: selected = s.capture_by_GUI == 1; break;
-        case 2: selected = s.type == 666; break;
-        default: selected = true; break;
-        }
-        if (selected && s.mode != 0 && FR_hooks.draw_actor) FR_hooks.draw_actor(slot);
+        if (FR_merge_selects(snapshot[slot], mode) && FR_hooks.draw_actor) FR_hooks.draw_actor(slot);
     }
 }

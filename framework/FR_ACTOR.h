@@ -36,6 +36,9 @@ void FR_swap_int(int n1, int n2, int index);
 // Draws the sorted snapshot through the project's drawing hook: mode 0 the
 // world actors, 1 the interface actors, 2 type 666, other values all.
 void FR_merge_actors(int mode);
+// True when FR_merge_actors(mode) hands this snapshot actor to the drawing
+// hook; walking `sorted` with it gives the order the hook will see.
+bool FR_merge_selects(const FR_actor_struct& s, int mode);
 
 // A slot number read from an actor's field (follower, owner, tentacle...):
 // true when 0 <= value < limit. A bad one is logged once per actor and field

@@ -811,10 +811,12 @@ struct paint_grid {
 
     // The parts of the area x0..x1, y0..y1 to draw so that every cell not
     // yet painted that it touches is drawn, appended to `out`: bands of
-    // whole rows of cells, each from the first to the last unpainted cell of
-    // its rows, cut to the area. The bands are chosen for the least cost, a
-    // band costing its area plus PART_COST pixels. Returns how many, 0 when
-    // every cell is painted, or -1 when the area is best drawn whole.
+    // whole rows of cells, each either one piece from the first to the last
+    // unpainted cell of its rows, or two pieces either side of the painted
+    // cells in their middle (the part of an outline round its disc), cut to
+    // the area. The bands are chosen for the least cost, a piece costing its
+    // area plus PART_COST pixels. Returns how many pieces, 0 when every cell
+    // is painted, or -1 when the area is best drawn whole.
     int unpainted_parts(float x0, float y0, float x1, float y1, std::vector<Rectangle>& out) const
     {
         const int cx0 = std::max(0, static_cast<int>(std::floor(x0 / HIDE_CELL)));
@@ -824,8 +826,13 @@ struct paint_grid {
         if (cx1 < cx0 || cy1 < cy0) return 0;
         const int rows = cy1 - cy0 + 1;
         if (rows > ARM_MAX_PART_CELLS) return -1;
-        // Each row's span of unpainted cells [from, to), empty when from == to.
+        // Each row's span of unpainted cells [from, to), empty when from ==
+        // to, and the longest run of painted cells inside it [gap_from,
+        // gap_to); a row without one has gap_from = to and gap_to = past the
+        // area, so that nothing of it lies right of a gap.
+        const int beyond = cx1 + 1 + ARM_MAX_PART_CELLS;
         int from[ARM_MAX_PART_CELLS], to[ARM_MAX_PART_CELLS];
+        int gap_from[ARM_MAX_PART_CELLS], gap_to[ARM_MAX_PART_CELLS];
         bool any = false;
         for (int k = 0; k < rows; ++k) {
             const unsigned char* row = &painted[static_cast<size_t>(cy0 + k) * w];
@@ -834,32 +841,80 @@ struct paint_grid {
             while (b > a && row[b - 1]) --b;
             from[k] = a;
             to[k] = b;
+            gap_from[k] = b;
+            gap_to[k] = beyond;
+            for (int c = a; c < b;) {
+                if (!row[c]) {
+                    ++c;
+                    continue;
+                }
+                const int run = c;
+                while (c < b && row[c]) ++c;
+                if (gap_to[k] == beyond || c - run > gap_to[k] - gap_from[k]) {
+                    gap_from[k] = run;
+                    gap_to[k] = c;
+                }
+            }
             any = any || a < b;
         }
         if (!any) return 0;
         const auto top_of = [&](int k) { return std::max(y0, static_cast<float>((cy0 + k) * HIDE_CELL)); };
+        const auto bottom_of = [&](int k) { return k == rows ? y1 : top_of(k); };
         const auto left_of = [&](int c) { return std::max(x0, static_cast<float>(c * HIDE_CELL)); };
         const auto right_of = [&](int c) { return std::min(x1, static_cast<float>(c * HIDE_CELL)); };
+        // The pieces of the band of rows i..k-1: one from `a` to `b`, or,
+        // when `split`, one from `a` to `left_end` and one from `right_start`
+        // to `b`.
+        struct band {
+            int a, b, left_end, right_start;
+            bool split;
+        };
+        const auto band_of = [&](int i, int k) {
+            band d{cx1 + 1, cx0, cx0, beyond, false};
+            for (int j = i; j < k; ++j) {
+                if (from[j] >= to[j]) continue;
+                d.a = std::min(d.a, from[j]);
+                d.b = std::max(d.b, to[j]);
+                d.left_end = std::max(d.left_end, gap_from[j]);
+                d.right_start = std::min(d.right_start, gap_to[j]);
+            }
+            return d;
+        };
         // best[k]: least cost of rows 0..k-1; cut[k]: where its last band
-        // starts (-1: row k - 1 is left out, every cell of it painted).
+        // starts (-1: row k - 1 is left out, every cell of it painted), and
+        // split[k] whether that band is in two pieces.
         float best[ARM_MAX_PART_CELLS + 1];
         int cut[ARM_MAX_PART_CELLS + 1];
+        bool split[ARM_MAX_PART_CELLS + 1];
         best[0] = 0.0f;
         for (int k = 1; k <= rows; ++k) {
             best[k] = from[k - 1] < to[k - 1] ? 1e30f : best[k - 1];
             cut[k] = -1;
-            int a = cx1 + 1, b = cx0;
+            split[k] = false;
+            band d{cx1 + 1, cx0, cx0, beyond, false};
             for (int i = k - 1; i >= 0; --i) {
                 if (from[i] < to[i]) {
-                    a = std::min(a, from[i]);
-                    b = std::max(b, to[i]);
+                    d.a = std::min(d.a, from[i]);
+                    d.b = std::max(d.b, to[i]);
+                    d.left_end = std::max(d.left_end, gap_from[i]);
+                    d.right_start = std::min(d.right_start, gap_to[i]);
                 }
-                if (a >= b) continue;
-                const float bottom = k == rows ? y1 : top_of(k);
-                const float cost = best[i] + PART_COST + (right_of(b) - left_of(a)) * (bottom - top_of(i));
-                if (cost < best[k]) {
-                    best[k] = cost;
+                if (d.a >= d.b) continue;
+                const float height = bottom_of(k) - top_of(i);
+                const float one = best[i] + PART_COST + (right_of(d.b) - left_of(d.a)) * height;
+                if (one < best[k]) {
+                    best[k] = one;
                     cut[k] = i;
+                    split[k] = false;
+                }
+                if (d.left_end <= d.right_start && d.right_start < d.b) {
+                    const float two = best[i] + 2.0f * PART_COST +
+                                      (right_of(d.left_end) - left_of(d.a) + right_of(d.b) - left_of(d.right_start)) * height;
+                    if (two < best[k]) {
+                        best[k] = two;
+                        cut[k] = i;
+                        split[k] = true;
+                    }
                 }
             }
         }
@@ -870,14 +925,14 @@ struct paint_grid {
                 continue;
             }
             const int i = cut[k];
-            int a = cx1 + 1, b = cx0;
-            for (int j = i; j < k; ++j)
-                if (from[j] < to[j]) {
-                    a = std::min(a, from[j]);
-                    b = std::max(b, to[j]);
-                }
-            const float top = top_of(i), bottom = k == rows ? y1 : top_of(k);
-            out.push_back(Rectangle{left_of(a), top, right_of(b) - left_of(a), bottom - top});
+            const band d = band_of(i, k);
+            const float top = top_of(i), height = bottom_of(k) - top;
+            if (split[k]) {
+                if (d.left_end > d.a) out.push_back(Rectangle{left_of(d.a), top, right_of(d.left_end) - left_of(d.a), height});
+                out.push_back(Rectangle{left_of(d.right_start), top, right_of(d.b) - left_of(d.right_start), height});
+            } else {
+                out.push_back(Rectangle{left_of(d.a), top, right_of(d.b) - left_of(d.a), height});
+            }
             k = i;
         }
         const int n = static_cast<int>(out.size() - start);
@@ -1170,9 +1225,18 @@ int PR_count_tentacles()
     return n;
 }
 
-void PR_draw_actor_tentacle(ARM_tentacle* t, float x, float y, float zoom)
+namespace {
+
+// Tentacles PR_prepare_actor_tentacles worked out, by record of the store,
+// with the place they were worked out for.
+struct prepared_tentacle {
+    bool ready;
+    float x, y, zoom;
+};
+prepared_tentacle prepared[ARM_MAX_TENTACLES];
+
+void steer_actor_tentacle(ARM_tentacle* t, float x, float y, float zoom)
 {
-    if (t == nullptr) return;
     t->pos.x = x;
     t->pos.y = y;
     t->zoom = zoom;
@@ -1183,6 +1247,37 @@ void PR_draw_actor_tentacle(ARM_tentacle* t, float x, float y, float zoom)
     }
     if (t->unwind) ARM_unwind_lock(t, 0.05f);
     ARM_calc_suckers(t);
+}
+
+}  // namespace
+
+void PR_prepare_actor_tentacles(const PR_actor_tentacle* list, int count, int width, int height)
+{
+    for (prepared_tentacle& p : prepared) p.ready = false;
+    if (list == nullptr || count <= 0) return;
+    static std::vector<ARM_tentacle*> order;
+    order.clear();
+    for (int k = 0; k < count; ++k) {
+        const PR_actor_tentacle& a = list[k];
+        const int index = store_index(a.tentacle);
+        // Each record once: a second draw of the same one would compute it again.
+        if (index < 0 || prepared[index].ready) continue;
+        steer_actor_tentacle(a.tentacle, a.x, a.y, a.zoom);
+        prepared[index] = prepared_tentacle{true, a.x, a.y, a.zoom};
+        order.push_back(a.tentacle);
+    }
+    ARM_hide_covered(order.data(), static_cast<int>(order.size()), width, height);
+}
+
+void PR_draw_actor_tentacle(ARM_tentacle* t, float x, float y, float zoom)
+{
+    if (t == nullptr) return;
+    const int index = store_index(t);
+    prepared_tentacle* p = index >= 0 ? &prepared[index] : nullptr;
+    if (p != nullptr && p->ready && p->x == x && p->y == y && p->zoom == zoom)
+        p->ready = false;  // worked out ahead for this very draw
+    else
+        steer_actor_tentacle(t, x, y, zoom);
     ARM_draw_tentacle(t);
     ARM_wave_tentacle(t);
 }

@@ -25,3 +25,17 @@ int PR_count_tentacles();
 // One frame of a tentacle that an actor carries: base at (x, y), scaled by
 // zoom; computed, steered (locked or unwinding), suckered, drawn, waved.
 void PR_draw_actor_tentacle(ARM_tentacle* tentacle, float x, float y, float zoom);
+
+// A tentacle the actors are about to draw through PR_draw_actor_tentacle.
+struct PR_actor_tentacle {
+    ARM_tentacle* tentacle;
+    float x, y, zoom;
+};
+// Computes and steers the listed tentacles, in the order they will be drawn
+// (count of them), as PR_draw_actor_tentacle would, and finds which of their
+// discs later ones hide on a flat target width x height (ARM_hide_covered).
+// PR_draw_actor_tentacle called next for one of them with the same place
+// then draws it as worked out, without what is hidden, and waves it. Called
+// with no list once the actors are drawn, it forgets what it worked out, so
+// that nothing carries over to a later frame.
+void PR_prepare_actor_tentacles(const PR_actor_tentacle* list, int count, int width, int height);

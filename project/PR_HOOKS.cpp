@@ -346,6 +346,33 @@ static void draw_ordinary(int slot, const FR_actor_struct& s)
     }
 }
 
+namespace {
+
+// A type-69 actor's tentacle is drawn while its base is within 300 pixels
+// of the screen.
+bool tentacle_near_screen(const FR_actor_struct& s)
+{
+    return s.scr_p.x > -300.0f && s.scr_p.y > -300.0f && s.scr_p.x < FR_flags.screen_w + 300.0f &&
+           s.scr_p.y < FR_flags.screen_h + 300.0f;
+}
+
+}  // namespace
+
+void PR_prepare_merged_tentacles(int mode)
+{
+    static std::vector<PR_actor_tentacle> list;
+    list.clear();
+    for (int i = 0; i < FR_MAX_ACTORS && mode >= 0; ++i) {
+        const int slot = sorted[i];
+        if (slot < 0 || slot >= FR_MAX_ACTORS) continue;
+        const FR_actor_struct& s = snapshot[slot];
+        if (s.type != 69 || !FR_merge_selects(s, mode) || !s.active || !tentacle_near_screen(s)) continue;
+        if (s.id < 0 || s.id >= PR_MAX_TENTACLES || tentacles[s.id] == nullptr) continue;
+        list.push_back(PR_actor_tentacle{tentacles[s.id], s.scr_p.x, s.scr_p.y, s.scr_s.y / 40.0f});
+    }
+    PR_prepare_actor_tentacles(list.data(), static_cast<int>(list.size()), FR_flags.screen_w, FR_flags.screen_h);
+}
+
 void ingame_draw_actor(int slot)
 {
     if (!slot_ok(slot)) return;
@@ -366,10 +393,7 @@ void ingame_draw_actor(int slot)
         return;
     case 69:
         if (!FR_valid_ref(slot, s.id, PR_MAX_TENTACLES, FR_REF_TENTACLE, "tentacle index")) return;
-        if (s.scr_p.x > -300.0f && s.scr_p.y > -300.0f && s.scr_p.x < FR_flags.screen_w + 300.0f &&
-            s.scr_p.y < FR_flags.screen_h + 300.0f) {
-            PR_draw_actor_tentacle(tentacles[s.id], s.scr_p.x, s.scr_p.y, s.scr_s.y / 40.0f);
-        }
+        if (tentacle_near_screen(s)) PR_draw_actor_tentacle(tentacles[s.id], s.scr_p.x, s.scr_p.y, s.scr_s.y / 40.0f);
         return;
     case 88:
         EndShaderMode();

@@ -12,6 +12,12 @@ void PR_register_hooks();
 // Hooks of the actor pool, called through FR_hooks.
 void ingame_sort_prep();                     // projects every snapshot actor before sorting
 void ingame_draw_actor(int slot);            // draws one snapshot actor
+// The tentacles that FR_merge_actors(mode) is about to draw through
+// ingame_draw_actor, worked out ahead in their drawing order so that what
+// later ones hide is left out (PR_prepare_actor_tentacles); for a flat view
+// of the scene target, outside any shader, with the actors sorted. Called
+// with -1, forgets them again.
+void PR_prepare_merged_tentacles(int mode);
 int check_ingame_spawn_on_destruct(int who); // an actor is destroyed while the show runs
 
 // Per-tick hooks, in the tick's order.

@@ -519,6 +519,10 @@ void PR_render_summoning()
 
     DrawRectangleGradientV(0, 280, FR_flags.screen_w, 165, SEA_BLUE, Color{0, 82, 172, 0});
     FR_sort_actors();
+    // The rising tentacles hide much of each other: worked out first, each
+    // is drawn only where it shows.
+    PR_prepare_merged_tentacles(0);
     FR_merge_actors(0);
+    PR_prepare_merged_tentacles(-1);
     if (pop_up.stage != 0) PR_render_popup();
 }

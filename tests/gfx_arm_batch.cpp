@@ -422,6 +422,89 @@ TEST_F(ArmHide, OnlyOpaqueDiscsHideAnything)
     ARM_free_tentacle(&over);
 }
 
+// The actors' tentacles worked out ahead of drawing, in their drawing
+// order, draw the picture they draw when each is worked out as it is drawn,
+// leave out what later ones hide, and move on from frame to frame the same.
+TEST_F(ArmHide, ActorTentaclesWorkedOutAheadDrawAndMoveAsOneByOne)
+{
+    RenderTexture2D target = LoadRenderTexture(W, H);
+    constexpr int N = 10;
+    struct place {
+        float x, y, zoom;
+    };
+    place at[N];
+    const auto set_up = [&] {
+        FR_seed_rand(77);
+        for (int k = 0; k < N; ++k) {
+            ASSERT_EQ(PR_new_tentacle(k, 0.0f, 0.0f, -40.0f + 9.0f * k), k);
+            ARM_tentacle* t = tentacles[k];
+            t->custom_arm_draw = draw_arm;
+            t->custom_border_draw = draw_border;
+            t->custom_sucker_draw = draw_sucker;
+            t->cut_covered = true;
+            t->arm_color = ColorFromHSV(30.0f * k, 0.7f, 0.9f);
+            t->length = 420.0f;
+            at[k] = place{60.0f + 55.0f * k, 500.0f - 6.0f * k, 1.1f + 0.04f * k};
+        }
+        tentacles[2]->lock = Vector3{300.0f, 120.0f, 0.0f};
+        ARM_lock_tentacle(tentacles[2]);
+        ARM_lock_tentacle(tentacles[5]);
+        ARM_unlock_tentacle(tentacles[5]);  // easing back
+    };
+    // Three frames; the pictures and the nodes and phases after each.
+    struct frames {
+        Image pictures[3];
+        std::vector<float> state;
+    };
+    const auto run = [&](bool ahead) {
+        frames f{};
+        for (Image& picture : f.pictures) {
+            if (ahead) {
+                PR_actor_tentacle list[N];
+                for (int k = 0; k < N; ++k) list[k] = PR_actor_tentacle{tentacles[k], at[k].x, at[k].y, at[k].zoom};
+                PR_prepare_actor_tentacles(list, N, W, H);
+                int hidden = 0;
+                for (int k = 0; k < N; ++k) hidden += hidden_discs(tentacles[k]);
+                EXPECT_GT(hidden, 20);
+            }
+            picture = gfx_draw_upright(target, Color{0, 82, 172, 255}, [&] {
+                for (int k = 0; k < N; ++k) PR_draw_actor_tentacle(tentacles[k], at[k].x, at[k].y, at[k].zoom);
+            });
+            if (ahead) PR_prepare_actor_tentacles(nullptr, 0, W, H);
+            for (int k = 0; k < N; ++k) {
+                const ARM_tentacle* t = tentacles[k];
+                for (int i = 0; i < t->segments; ++i)
+                    f.state.insert(f.state.end(), {t->a_coords[i].x, t->a_coords[i].y, t->a_coords[i].z});
+                f.state.insert(f.state.end(), {t->angle_a, t->angle_b, t->arm_angle, t->curl, t->length});
+            }
+        }
+        return f;
+    };
+    set_up();
+    frames one_by_one = run(false);
+    PR_free_all_tentacles();
+    set_up();
+    frames ahead = run(true);
+    EXPECT_EQ(one_by_one.state, ahead.state);
+    for (int i = 0; i < 3; ++i) {
+        const picture_difference d = compare(one_by_one.pictures[i], ahead.pictures[i]);
+        EXPECT_LE(d.pixels, 100) << "frame " << i;
+        EXPECT_LE(d.worst_block, 8) << "frame " << i;
+        UnloadImage(one_by_one.pictures[i]);
+        UnloadImage(ahead.pictures[i]);
+    }
+
+    // Drawn somewhere else than it was worked out for, a tentacle is worked
+    // out afresh.
+    PR_actor_tentacle one{tentacles[0], 100.0f, 400.0f, 1.0f};
+    PR_prepare_actor_tentacles(&one, 1, W, H);
+    PR_draw_actor_tentacle(tentacles[0], 200.0f, 400.0f, 1.0f);
+    EXPECT_NEAR(tentacles[0]->a_coords[0].x, 200.0f, 40.0f);
+    PR_prepare_actor_tentacles(nullptr, 0, W, H);
+    PR_free_all_tentacles();
+    UnloadRenderTexture(target);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ArmBatch, ::testing::ValuesIn(cases), [](const auto& info) {
     std::string n = info.param.name;
     for (char& ch : n)
