@@ -6,6 +6,7 @@
 // behind ARM_new_tentacle and the sprite textures of the default callbacks.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "PROJECT.h"
 
@@ -108,6 +109,11 @@ void ARM_draw_tentacle(ARM_tentacle* tentacle);
 // discs drawn by the default callbacks or as plain circles are marked, and
 // only those drawn opaque hide anything.
 void ARM_hide_covered(ARM_tentacle* const* order, int count, int width, int height);
+// The cells of the target that the opaque middles of the last
+// ARM_hide_covered call's tentacles paint over entirely, as rectangles in
+// its pixels (runs of cells, rows with the same runs joined), appended to
+// `out`: whatever is drawn there before those tentacles never shows.
+void ARM_covered_cells(std::vector<Rectangle>& out);
 // Saves (arm_angle, curl, length) and starts reaching for `lock`.
 void ARM_lock_tentacle(ARM_tentacle* tentacle);
 // Lets go of the point and starts easing back to the saved state.

@@ -1020,11 +1020,53 @@ void hide_layer(paint_grid& grid, const float* discs, int count, int stride, flo
 
 }  // namespace
 
+namespace {
+
+// The grid of the last ARM_hide_covered call, kept from frame to frame: the
+// tunnel asks every frame for the same size.
+paint_grid grid{};
+
+}  // namespace
+
+void ARM_covered_cells(std::vector<Rectangle>& out)
+{
+    // Each row's runs of painted cells as [from, to) pairs; a row with the
+    // same runs as the one before lengthens its rectangles.
+    static std::vector<int> runs, previous;
+    previous.assign(1, -1);
+    size_t previous_first = out.size();
+    for (int cy = 0; cy < grid.h; ++cy) {
+        const unsigned char* row = &grid.painted[static_cast<size_t>(cy) * grid.w];
+        runs.clear();
+        for (int cx = 0; cx < grid.w;) {
+            if (!row[cx]) {
+                ++cx;
+                continue;
+            }
+            runs.push_back(cx);
+            while (cx < grid.w && row[cx]) ++cx;
+            runs.push_back(cx);
+        }
+        if (runs == previous) {
+            for (size_t k = previous_first; k < out.size(); ++k) out[k].height += HIDE_CELL;
+            continue;
+        }
+        previous = runs;
+        previous_first = out.size();
+        for (size_t k = 0; k < runs.size(); k += 2)
+            out.push_back(Rectangle{static_cast<float>(runs[k] * HIDE_CELL), static_cast<float>(cy * HIDE_CELL),
+                                    static_cast<float>((runs[k + 1] - runs[k]) * HIDE_CELL),
+                                    static_cast<float>(HIDE_CELL)});
+    }
+}
+
 void ARM_hide_covered(ARM_tentacle* const* order, int count, int width, int height)
 {
-    if (order == nullptr || count <= 0 || width <= 0 || height <= 0) return;
-    // Kept from frame to frame: the tunnel asks every frame for the same size.
-    static paint_grid grid{};
+    if (order == nullptr || count <= 0 || width <= 0 || height <= 0) {
+        grid.w = grid.h = 0;
+        grid.painted.clear();
+        return;
+    }
     grid.w = (width + HIDE_CELL - 1) / HIDE_CELL;
     grid.h = (height + HIDE_CELL - 1) / HIDE_CELL;
     grid.painted.assign(static_cast<size_t>(grid.w) * grid.h, 0);
@@ -1254,7 +1296,10 @@ void steer_actor_tentacle(ARM_tentacle* t, float x, float y, float zoom)
 void PR_prepare_actor_tentacles(const PR_actor_tentacle* list, int count, int width, int height)
 {
     for (prepared_tentacle& p : prepared) p.ready = false;
-    if (list == nullptr || count <= 0) return;
+    if (list == nullptr || count <= 0) {
+        ARM_hide_covered(nullptr, 0, width, height);  // nothing covered either
+        return;
+    }
     static std::vector<ARM_tentacle*> order;
     order.clear();
     for (int k = 0; k < count; ++k) {

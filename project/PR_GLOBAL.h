@@ -36,6 +36,7 @@ struct PR_actor_tentacle {
 // discs later ones hide on a flat target width x height (ARM_hide_covered).
 // PR_draw_actor_tentacle called next for one of them with the same place
 // then draws it as worked out, without what is hidden, and waves it. Called
-// with no list once the actors are drawn, it forgets what it worked out, so
-// that nothing carries over to a later frame.
+// with no list once the actors are drawn, it forgets what it worked out and
+// what it found covered (ARM_covered_cells), so that nothing carries over to
+// a later frame.
 void PR_prepare_actor_tentacles(const PR_actor_tentacle* list, int count, int width, int height);

@@ -424,6 +424,37 @@ void PR_render_tunnel_of_lurve()
     FR_sort_actors();
 }
 
+namespace {
+
+// Marks the cells that the tentacles worked out last paint over entirely as
+// nearest in the depth buffer, so that what is drawn there under them fails
+// the depth test instead of being shaded.
+void keep_depth_out_of_covered_cells()
+{
+    static std::vector<Rectangle> cells;
+    cells.clear();
+    ARM_covered_cells(cells);
+    if (cells.empty()) return;
+    // Window depth 0.0001 in the flat view: clip depth is -2z - 1.
+    constexpr float nearest = -0.0001f;
+    rlDrawRenderBatchActive();
+    rlEnableDepthTest();
+    rlColorMask(false, false, false, false);
+    for (const Rectangle& c : cells) {
+        rlBegin(RL_QUADS);
+        rlVertex3f(c.x, c.y, nearest);
+        rlVertex3f(c.x, c.y + c.height, nearest);
+        rlVertex3f(c.x + c.width, c.y + c.height, nearest);
+        rlVertex3f(c.x + c.width, c.y, nearest);
+        rlEnd();
+    }
+    rlDrawRenderBatchActive();
+    rlColorMask(true, true, true, true);
+    rlDisableDepthTest();
+}
+
+}  // namespace
+
 void PR_draw_event_horizon()
 {
     const PR_demo_struct& d = demo_vars;
@@ -481,6 +512,12 @@ void PR_render_summoning()
 
     if (FR_flags.puppet >= 0 && FR_flags.puppet < FR_MAX_ACTORS)
         PR_place_orbit_camera(Vector2{actors[FR_flags.puppet].pos.x, actors[FR_flags.puppet].pos.y});
+    // The rising tentacles hide much of each other and of the floor: worked
+    // out first (while the rasterizer fills the rays), each is drawn only
+    // where it shows, and the floor and its glow are not shaded where they
+    // cover it.
+    FR_sort_actors();
+    PR_prepare_merged_tentacles(0);
     SetShaderValue(lighting, lighting_vLoc, &camera.position, SHADER_UNIFORM_VEC3);
 
     for (int k = 0; k < PR_MAX_LIGHTS; ++k) {
@@ -490,6 +527,7 @@ void PR_render_summoning()
     for (int k = 0; k < lightsCount && k < PR_LIGHT_TABLE; ++k) UpdateLightValues(lighting, lights[k]);
 
     if (models[0].meshCount > 0 && models[2].meshCount > 0) {
+        keep_depth_out_of_covered_cells();
         BeginMode3D(camera);
         Material& floor = models[0].materials[0];
         floor.shader = lighting;
@@ -518,10 +556,6 @@ void PR_render_summoning()
     }
 
     DrawRectangleGradientV(0, 280, FR_flags.screen_w, 165, SEA_BLUE, Color{0, 82, 172, 0});
-    FR_sort_actors();
-    // The rising tentacles hide much of each other: worked out first, each
-    // is drawn only where it shows.
-    PR_prepare_merged_tentacles(0);
     FR_merge_actors(0);
     PR_prepare_merged_tentacles(-1);
     if (pop_up.stage != 0) PR_render_popup();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gfx_support.h"
 #include "stack_offsets.h"
@@ -422,6 +423,59 @@ TEST_F(ArmHide, OnlyOpaqueDiscsHideAnything)
     ARM_free_tentacle(&over);
 }
 
+// What the covered cells say never shows: red laid there first is painted
+// over, to the byte, by the tentacles drawn after it.
+TEST_F(ArmHide, CoveredCellsLieWhollyUnderOpaqueDiscs)
+{
+    RenderTexture2D target = LoadRenderTexture(W, H);
+    constexpr int N = 6;
+    ARM_tentacle* arms[N] = {};
+    FR_seed_rand(5);
+    for (int k = 0; k < N; ++k) {
+        arms[k] = ARM_new_tentacle();
+        ASSERT_NE(arms[k], nullptr);
+        ARM_tentacle* t = arms[k];
+        ARM_init_tentacle(t, 100.0f + 90.0f * k, 540.0f, -30.0f + 12.0f * k);
+        t->zoom = 1.4f;
+        t->length = 480.0f;
+        t->arm_color = ColorFromHSV(40.0f * k, 0.6f, 0.8f);
+        t->sucker_color_a = Color{250, 220, 90, 255};
+        if (k != 2) {  // one in plain circles
+            t->custom_arm_draw = draw_arm;
+            t->custom_border_draw = draw_border;
+            t->custom_sucker_draw = draw_sucker;
+            t->cut_covered = true;
+        }
+        ARM_calc_tentacle(t);
+        ARM_calc_suckers(t);
+    }
+    ARM_hide_covered(arms, N, W, H);
+    std::vector<Rectangle> cells;
+    ARM_covered_cells(cells);
+    float area = 0.0f;
+    for (const Rectangle& c : cells) area += c.width * c.height;
+    EXPECT_GT(area, W * H / 10.0f);
+    const auto draw = [&](bool red_first) {
+        return gfx_draw_upright(target, Color{0, 82, 172, 255}, [&] {
+            if (red_first)
+                for (const Rectangle& c : cells) DrawRectangleRec(c, RED);
+            for (ARM_tentacle* t : arms) ARM_draw_tentacle(t);
+        });
+    };
+    Image plain = draw(false), red = draw(true);
+    EXPECT_EQ(compare(plain, red).pixels, 0);
+    UnloadImage(plain);
+    UnloadImage(red);
+
+    // With nothing worked out, nothing is covered.
+    ARM_hide_covered(arms, 0, W, H);
+    cells.clear();
+    ARM_covered_cells(cells);
+    EXPECT_TRUE(cells.empty());
+    for (ARM_tentacle*& t : arms) ARM_free_tentacle(&t);
+    UnloadRenderTexture(target);
+}
+
 // The actors' tentacles worked out ahead of drawing, in their drawing
 // order, draw the picture they draw when each is worked out as it is drawn,
 // leave out what later ones hide, and move on from frame to frame the same.
@@ -500,7 +554,11 @@ TEST_F(ArmHide, ActorTentaclesWorkedOutAheadDrawAndMoveAsOneByOne)
     PR_prepare_actor_tentacles(&one, 1, W, H);
     PR_draw_actor_tentacle(tentacles[0], 200.0f, 400.0f, 1.0f);
     EXPECT_NEAR(tentacles[0]->a_coords[0].x, 200.0f, 40.0f);
+    // Forgotten once drawn, with what it found covered.
     PR_prepare_actor_tentacles(nullptr, 0, W, H);
+    std::vector<Rectangle> cells;
+    ARM_covered_cells(cells);
+    EXPECT_TRUE(cells.empty());
     PR_free_all_tentacles();
     UnloadRenderTexture(target);
 }
