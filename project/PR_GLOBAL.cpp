@@ -783,8 +783,9 @@ namespace {
 // the drawing backwards: a disc whose every cell is painted is hidden.
 // Cells past the target's edge count as painted: nothing there is seen.
 constexpr int HIDE_CELL = 4;
-// Tallest quad, in cells, that is drawn in parts; a taller one is drawn whole.
-constexpr int ARM_MAX_PART_CELLS = 64;
+// Tallest quad, in rows of cells, that is drawn in parts; a taller one is
+// drawn whole.
+constexpr int MAX_PART_ROWS = 64;
 // What one more piece of a disc costs the rasterizer, as pixels of fill.
 // The rasterizer's setup and binning of a quad cost about what it takes to
 // fill 250 pixels (measured on the software rasterizer: 1.3 microseconds a
@@ -825,14 +826,14 @@ struct paint_grid {
         const int cy1 = std::min(h - 1, static_cast<int>(std::floor(y1 / HIDE_CELL)));
         if (cx1 < cx0 || cy1 < cy0) return 0;
         const int rows = cy1 - cy0 + 1;
-        if (rows > ARM_MAX_PART_CELLS) return -1;
+        if (rows > MAX_PART_ROWS) return -1;
         // Each row's span of unpainted cells [from, to), empty when from ==
         // to, and the longest run of painted cells inside it [gap_from,
         // gap_to); a row without one has gap_from = to and gap_to = past the
         // area, so that nothing of it lies right of a gap.
-        const int beyond = cx1 + 1 + ARM_MAX_PART_CELLS;
-        int from[ARM_MAX_PART_CELLS], to[ARM_MAX_PART_CELLS];
-        int gap_from[ARM_MAX_PART_CELLS], gap_to[ARM_MAX_PART_CELLS];
+        const int beyond = cx1 + 1 + MAX_PART_ROWS;
+        int from[MAX_PART_ROWS], to[MAX_PART_ROWS];
+        int gap_from[MAX_PART_ROWS], gap_to[MAX_PART_ROWS];
         bool any = false;
         for (int k = 0; k < rows; ++k) {
             const unsigned char* row = &painted[static_cast<size_t>(cy0 + k) * w];
@@ -862,15 +863,13 @@ struct paint_grid {
         const auto bottom_of = [&](int k) { return k == rows ? y1 : top_of(k); };
         const auto left_of = [&](int c) { return std::max(x0, static_cast<float>(c * HIDE_CELL)); };
         const auto right_of = [&](int c) { return std::min(x1, static_cast<float>(c * HIDE_CELL)); };
-        // The pieces of the band of rows i..k-1: one from `a` to `b`, or,
-        // when `split`, one from `a` to `left_end` and one from `right_start`
-        // to `b`.
+        // The pieces of a band of rows: one from `a` to `b`, or, split, one
+        // from `a` to `left_end` and one from `right_start` to `b`.
         struct band {
             int a, b, left_end, right_start;
-            bool split;
         };
         const auto band_of = [&](int i, int k) {
-            band d{cx1 + 1, cx0, cx0, beyond, false};
+            band d{cx1 + 1, cx0, cx0, beyond};
             for (int j = i; j < k; ++j) {
                 if (from[j] >= to[j]) continue;
                 d.a = std::min(d.a, from[j]);
@@ -883,15 +882,15 @@ struct paint_grid {
         // best[k]: least cost of rows 0..k-1; cut[k]: where its last band
         // starts (-1: row k - 1 is left out, every cell of it painted), and
         // split[k] whether that band is in two pieces.
-        float best[ARM_MAX_PART_CELLS + 1];
-        int cut[ARM_MAX_PART_CELLS + 1];
-        bool split[ARM_MAX_PART_CELLS + 1];
+        float best[MAX_PART_ROWS + 1];
+        int cut[MAX_PART_ROWS + 1];
+        bool split[MAX_PART_ROWS + 1];
         best[0] = 0.0f;
         for (int k = 1; k <= rows; ++k) {
             best[k] = from[k - 1] < to[k - 1] ? 1e30f : best[k - 1];
             cut[k] = -1;
             split[k] = false;
-            band d{cx1 + 1, cx0, cx0, beyond, false};
+            band d{cx1 + 1, cx0, cx0, beyond};  // rows i..k-1, grown as i falls
             for (int i = k - 1; i >= 0; --i) {
                 if (from[i] < to[i]) {
                     d.a = std::min(d.a, from[i]);
