@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <GL/gl.h>
+
 #include "PROJECT.h"
 #include "raymath.h"
+#include "rlgl.h"
 
 Model models[PR_MAX_MODELS];
 Material default_material;
@@ -233,6 +236,34 @@ void PR_place_orbit_camera(Vector2 focus)
     camera.target.z = focus.y + std::cos(a) * (d.island_offset - d.island_tilt);
 }
 
+namespace {
+
+// The grass plate, the lowest layer of the land.
+constexpr float GRASS_Y = 0.17f;
+Color grass_tint() { return ColorFromHSV(88.0f, 0.21f, 0.69f); }
+
+// Lays the grass plate's opaque pixels in the depth buffer, nearest, so that
+// the sea and the surf drawn before it are not shaded where it covers them.
+// False when the shader for it is missing.
+bool mark_grass_depth()
+{
+    if (!IsShaderValid(opaque_only) || opaque_only.id == rlGetShaderIdDefault()) return false;
+    Material& layer = models[2].materials[0];
+    const Shader kept = layer.shader;
+    layer.shader = opaque_only;
+    layer.maps[MATERIAL_MAP_DIFFUSE].texture = t_grass;
+    glDepthRange(0.0, 0.0);
+    rlColorMask(false, false, false, false);
+    DrawModel(models[2], Vector3{ISLAND_X, GRASS_Y, ISLAND_Y}, 1.0f, grass_tint());
+    rlDrawRenderBatchActive();
+    rlColorMask(true, true, true, true);
+    glDepthRange(0.0, 1.0);
+    layer.shader = kept;
+    return true;
+}
+
+}  // namespace
+
 void PR_draw_island_mass()
 {
     static const float island_wave[6] = {28.0f, 28.0f, 2.0f, 2.0f, 4.0f, 4.0f};
@@ -247,6 +278,7 @@ void PR_draw_island_mass()
     if (models[0].meshCount == 0 || models[2].meshCount == 0) return;
 
     BeginMode3D(camera);
+    const bool grass_marked = mark_grass_depth();
     Material& sea = models[0].materials[0];
     sea.shader = scroll;
     sea.maps[MATERIAL_MAP_DIFFUSE].texture = t_water;
@@ -271,10 +303,15 @@ void PR_draw_island_mass()
         DrawModel(models[2], Vector3{ISLAND_X, r.y, ISLAND_Y}, scale, Fade(r.colour, alpha));
     }
 
-    // The land: grass plate, the island's silhouette, the shoreline.
+    // The land: grass plate, the island's silhouette, the shoreline. It lies
+    // over the sea and the surf, so it is drawn against a clear depth.
+    if (grass_marked) {
+        rlDrawRenderBatchActive();
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
     layer.shader = default_material.shader;
     layer.maps[MATERIAL_MAP_DIFFUSE].texture = t_grass;
-    DrawModel(models[2], Vector3{ISLAND_X, 0.17f, ISLAND_Y}, 1.0f, ColorFromHSV(88.0f, 0.21f, 0.69f));
+    DrawModel(models[2], Vector3{ISLAND_X, GRASS_Y, ISLAND_Y}, 1.0f, grass_tint());
     layer.maps[MATERIAL_MAP_DIFFUSE].texture = t_vexpo_logo;
     DrawModel(models[2], Vector3{ISLAND_X, 0.25f, ISLAND_Y}, 1.0f, ColorFromHSV(77.0f, 0.79f, 0.5f));
     layer.maps[MATERIAL_MAP_DIFFUSE].texture = t_shoreline;

@@ -79,6 +79,16 @@ const char* shader_depth_fog =
     "    finalColor = vec4(mix(c.rgb, fog_color.rgb, amount), c.a);\n"
     "}\n";
 
+// Only what a draw paints wholly opaque: the rest is discarded, so that a
+// draw through it lays in the depth buffer just the pixels it would cover.
+const char* shader_opaque_only =
+    PR_SHADER_HEAD
+    "void main() {\n"
+    "    vec4 c = texture(texture0, fragTexCoord) * colDiffuse * fragColor;\n"
+    "    if (c.a < 1.0) discard;\n"
+    "    finalColor = c;\n"
+    "}\n";
+
 const char* shader_mosaic =
     PR_SHADER_HEAD
     "uniform float aspect;\n"
@@ -274,7 +284,7 @@ const char* shader_bubbles =
 // The shader set and its uniform values.
 
 Shader crt, lighting, fog, edge_fade, wave, glow, scroll, mosaic, v_clip, bloom, blend, bubbles, chroma, depth_fog;
-Shader bubble_cells;
+Shader bubble_cells, opaque_only;
 
 int crt_sLoc = -1;
 int secondsLoc = -1, freqXLoc = -1, freqYLoc = -1, ampXLoc = -1, ampYLoc = -1, speedXLoc = -1, speedYLoc = -1;
@@ -343,6 +353,7 @@ void PR_load_shaders()
     bubble_cells = build("bubble_cells", shader_bubble_cells);
     chroma = build("chroma", shader_chroma);
     depth_fog = build("depth_fog", shader_depth_fog);
+    opaque_only = build("opaque_only", shader_opaque_only);
 
     crt_sLoc = GetShaderLocation(crt, "sizea");
     SetShaderValue(crt, crt_sLoc, FR_flags.screen_size, SHADER_UNIFORM_VEC2);

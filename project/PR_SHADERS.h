@@ -22,10 +22,12 @@ extern const char* shader_bubble_cells;
 #define PR_BUBBLE_LIST_W 1024
 #define PR_BUBBLE_BLOCK 8
 extern const char* shader_depth_fog;
+extern const char* shader_opaque_only;
 
 extern Shader crt, lighting, fog, edge_fade, wave, glow, scroll, mosaic, v_clip, bloom, blend, bubbles, chroma, depth_fog;
-// The bubbles' cell pass (see shader_bubble_cells).
-extern Shader bubble_cells;
+// The bubbles' cell pass (see shader_bubble_cells); the opaque parts of a
+// draw alone, for laying them in the depth buffer (see shader_opaque_only).
+extern Shader bubble_cells, opaque_only;
 
 // Uniform locations: crt "sizea"; wave "secondes", "freqX" ... "speedY"; scroll
 // "offset_x", "offset_y"; mosaic "mosaic_size" (mos_mLoc) and "aspect"

@@ -234,6 +234,33 @@ TEST_F(IslandPicture, TheSkyTakesTheColourOfTheTimeOfDayAndTheActorsTheSameTint)
     for (Image* img : {&day, &sunset, &dusk, &night}) UnloadImage(*img);
 }
 
+// The grass plate's opaque pixels are laid in the depth buffer before the sea
+// and the surf, which are then not shaded under it: the frame is the same to
+// the byte as without that step, with the surf rings breathing round the shore.
+TEST_F(IslandPicture, SeaAndSurfLeftOutUnderTheGrassChangeNoPixel)
+{
+    timer[2].acc = 30;
+    timer[3].acc = 80;
+    timer[4].acc = 130;
+    Image marked = frame("grass_marked");
+    const Shader kept = opaque_only;
+    opaque_only = Shader{};  // the step is skipped without its shader
+    Image plain = frame("grass_unmarked");
+    opaque_only = kept;
+    int differ = 0;
+    for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x) {
+            const Color a = gfx_pixel(marked, x, y), b = gfx_pixel(plain, x, y);
+            differ += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+        }
+    EXPECT_EQ(differ, 0);
+    // The land is there in both: green round the island's centre.
+    const Vector2 centre = on_screen(500.0f, 500.0f, 0.25f);
+    EXPECT_GT(gfx_count(marked, Rectangle{centre.x - 60.0f, centre.y - 30.0f, 120.0f, 60.0f}, green), 3000);
+    UnloadImage(marked);
+    UnloadImage(plain);
+}
+
 TEST_F(IslandPicture, TheNightShowsOnlyTheStarsTheIslandSetUp)
 {
     // Star 0 set up in the sky; the rest of the island's share zeroed; the

@@ -731,7 +731,7 @@ TEST_F(Picture, EveryShaderBuildsWithItsUniforms)
     } shaders[] = {{"crt", crt},       {"lighting", lighting}, {"fog", fog},       {"edge_fade", edge_fade},
                    {"wave", wave},     {"glow", glow},         {"scroll", scroll}, {"mosaic", mosaic},
                    {"v_clip", v_clip}, {"bloom", bloom},       {"blend", blend},   {"bubbles", bubbles},
-                   {"chroma", chroma}};
+                   {"chroma", chroma}, {"depth_fog", depth_fog}, {"opaque_only", opaque_only}};
     for (const auto& s : shaders) {
         EXPECT_TRUE(IsShaderValid(s.shader)) << s.name;
         EXPECT_NE(s.shader.id, rlGetShaderIdDefault()) << s.name << " fell back to the default shader";
