@@ -868,22 +868,12 @@ struct paint_grid {
         struct band {
             int a, b, left_end, right_start;
         };
-        const auto band_of = [&](int i, int k) {
-            band d{cx1 + 1, cx0, cx0, beyond};
-            for (int j = i; j < k; ++j) {
-                if (from[j] >= to[j]) continue;
-                d.a = std::min(d.a, from[j]);
-                d.b = std::max(d.b, to[j]);
-                d.left_end = std::max(d.left_end, gap_from[j]);
-                d.right_start = std::min(d.right_start, gap_to[j]);
-            }
-            return d;
-        };
         // best[k]: least cost of rows 0..k-1; cut[k]: where its last band
-        // starts (-1: row k - 1 is left out, every cell of it painted), and
-        // split[k] whether that band is in two pieces.
+        // starts (-1: row k - 1 is left out, every cell of it painted), chosen
+        // [k] that band and split[k] whether it is in two pieces.
         float best[MAX_PART_ROWS + 1];
         int cut[MAX_PART_ROWS + 1];
+        band chosen[MAX_PART_ROWS + 1];
         bool split[MAX_PART_ROWS + 1];
         best[0] = 0.0f;
         for (int k = 1; k <= rows; ++k) {
@@ -904,6 +894,7 @@ struct paint_grid {
                 if (one < best[k]) {
                     best[k] = one;
                     cut[k] = i;
+                    chosen[k] = d;
                     split[k] = false;
                 }
                 if (d.left_end <= d.right_start && d.right_start < d.b) {
@@ -912,6 +903,7 @@ struct paint_grid {
                     if (two < best[k]) {
                         best[k] = two;
                         cut[k] = i;
+                        chosen[k] = d;
                         split[k] = true;
                     }
                 }
@@ -924,7 +916,7 @@ struct paint_grid {
                 continue;
             }
             const int i = cut[k];
-            const band d = band_of(i, k);
+            const band& d = chosen[k];
             const float top = top_of(i), height = bottom_of(k) - top;
             if (split[k]) {
                 if (d.left_end > d.a) out.push_back(Rectangle{left_of(d.a), top, right_of(d.left_end) - left_of(d.a), height});
