@@ -325,3 +325,4 @@ struct FR_queue_struct {
 #include "FR_RAYLIB.h"
 #include "FR_COLOR.h"
 #include "FR_PIXEL.h"
+#include "FR_SPLAT.h"

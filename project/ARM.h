@@ -95,6 +95,13 @@ void ARM_calc_tentacle(ARM_tentacle* tentacle);
 void ARM_calc_suckers(ARM_tentacle* tentacle);
 // Outline, discs and suckers, back to front.
 void ARM_draw_tentacle(ARM_tentacle* tentacle);
+// The outline, discs and suckers as ARM_draw_tentacle draws them in a flat
+// view whose units are the target's pixels (what ARM_hide_covered hid left
+// out, the bands it planned in place of their discs), as sprite pieces for
+// FR_splat_compose, each mixed toward the list's fog colour by `fog`. False,
+// with nothing added, when a layer is not drawn with the default sprites or
+// a sprite's pixels cannot be read.
+bool ARM_splat_tentacle(const ARM_tentacle* tentacle, float fog, FR_splat_list& list);
 // For tentacles drawn one after another in `order` (count of them, null
 // entries skipped), in a flat view whose units are the pixels of a target
 // width x height, after their nodes and suckers are worked out: marks every

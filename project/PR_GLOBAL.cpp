@@ -774,6 +774,82 @@ void ARM_draw_tentacle(ARM_tentacle* t)
     rlSetTexture(0);
 }
 
+namespace {
+
+// The processor-side pixels of the default sprites, read when first needed
+// and again when a texture is loaded anew.
+struct splat_sprite {
+    unsigned int id = 0;
+    bool readable = false;
+    FR_splat_image image;
+};
+splat_sprite splat_sprites[3];
+
+const FR_splat_image* splat_image_of(const Texture2D& texture)
+{
+    splat_sprite& s = splat_sprites[&texture == &t_segment ? 0 : (&texture == &t_border ? 1 : 2)];
+    if (s.id != texture.id) {
+        s.id = texture.id;
+        s.readable = FR_splat_read_texture(texture, &s.image);
+    }
+    return s.readable ? &s.image : nullptr;
+}
+
+// One layer of sprite discs as pieces, as draw_disc_layer draws them.
+void splat_disc_layer(const float* discs, int count, int stride, float grow, const FR_splat_image& image,
+                      const Texture2D& sprite, Color tint, float fog, const uint64_t* hidden, const disc_parts* parts,
+                      FR_splat_list& list)
+{
+    for (int i = 0; i < count; ++i) {
+        const float* d = discs + i * stride;
+        if (stride == 4 && d[3] <= 0.0f) continue;
+        if (is_hidden(hidden, i)) continue;
+        const sprite_quad q = quad_of(sprite, d[0], d[1], d[2] + grow);
+        FR_splat_piece piece{&image, q.left, q.top, q.w, q.h, q.left, q.top, q.left + q.w, q.top + q.h, tint, fog};
+        if (parts != nullptr && parts[i].count > 0) {
+            const Rectangle* rects = &part_rects[static_cast<size_t>(parts[i].first)];
+            for (int k = 0; k < parts[i].count; ++k) {
+                const Rectangle& a = rects[k];
+                piece.x0 = a.x;
+                piece.y0 = a.y;
+                piece.x1 = a.x + a.width;
+                piece.y1 = a.y + a.height;
+                list.pieces.push_back(piece);
+            }
+            continue;
+        }
+        list.pieces.push_back(piece);
+    }
+}
+
+}  // namespace
+
+bool ARM_splat_tentacle(const ARM_tentacle* t, float fog, FR_splat_list& list)
+{
+    if (t == nullptr) return true;
+    const Texture2D* border = t->bordered ? sprite_of(t->custom_border_draw) : nullptr;
+    const Texture2D* body = sprite_of(t->custom_arm_draw);
+    const Texture2D* cups = t->suckered ? sprite_of(t->custom_sucker_draw) : nullptr;
+    if ((t->bordered && border == nullptr) || body == nullptr || (t->suckered && cups == nullptr)) return false;
+    const FR_splat_image* border_image = border ? splat_image_of(*border) : nullptr;
+    const FR_splat_image* body_image = splat_image_of(*body);
+    const FR_splat_image* cup_image = cups ? splat_image_of(*cups) : nullptr;
+    if ((border && !border_image) || !body_image || (cups && !cup_image)) return false;
+    const int segments = clamp_segments(t->segments);
+    const float* nodes = &t->a_coords[0].x;
+    if (border && border->width > 0)
+        splat_disc_layer(nodes, segments, 3, t->border_diameter, *border_image, *border,
+                         Fade(t->border_color, t->opacity), fog, t->hidden[ARM_LAYER_BORDER],
+                         parts_of(t, ARM_LAYER_BORDER), list);
+    if (body->width > 0)
+        splat_disc_layer(nodes, segments, 3, 0.0f, *body_image, *body, Fade(t->arm_color, t->opacity), fog,
+                         t->hidden[ARM_LAYER_ARM], parts_of(t, ARM_LAYER_ARM), list);
+    if (cups && cups->width > 0)
+        splat_disc_layer(&t->s_coords[0].x, segments, 4, 0.0f, *cup_image, *cups, Fade(t->sucker_color_a, t->opacity),
+                         fog, t->hidden[ARM_LAYER_SUCKER], parts_of(t, ARM_LAYER_SUCKER), list);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Discs hidden under later ones
 

@@ -1,9 +1,17 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include <GL/gl.h>
+
 #include "PROJECT.h"
+#include "raymath.h"
 #include "rlgl.h"
+
+#ifndef GL_FRAMEBUFFER_BINDING
+#define GL_FRAMEBUFFER_BINDING 0x8CA6
+#endif
 
 namespace {
 
@@ -359,22 +367,109 @@ void PR_render_pop_up_tentacle()
     if (timer[56].en) draw_bubble_walls();
 }
 
+namespace {
+
+// The tunnel's tentacles laid on the processor (FR_splat_compose) in their
+// drawing order, each layer fogged by its amount, over the sea's colour, and
+// the result put in place of the whole picture. False, with nothing drawn,
+// where a tentacle is not drawn with the default sprites or the view is not
+// the target's own pixels.
+template <typename Fog>
+bool splat_tunnel(ARM_tentacle* const* order, const int* layer_end, const Fog& fog_of_layer)
+{
+    const Matrix id = MatrixIdentity();
+    const Matrix m = rlGetMatrixModelview(), t = rlGetMatrixTransform();
+    if (std::memcmp(&m, &id, sizeof m) != 0 || std::memcmp(&t, &id, sizeof t) != 0) return false;
+    const int w = FR_flags.screen_w, h = FR_flags.screen_h;
+    static FR_splat_list list;
+    static std::vector<Color> pixels;
+    static Texture2D picture{};
+    list.pieces.clear();
+    list.fog_color = SEA_BLUE;
+    int next = 0;
+    for (int layer = 0; layer < TUNNEL_LAYERS; ++layer) {
+        const float fog = fog_of_layer(layer);
+        for (; next < layer_end[layer]; ++next)
+            if (!ARM_splat_tentacle(order[next], fog, list)) return false;
+    }
+    pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), SEA_BLUE);
+    // Into the picture's own texture when it is the target drawn to: stored
+    // bottom row first, and replaced outright, which no draw then has to do.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    if (static_cast<unsigned int>(bound) == target.id && target.texture.width == w && target.texture.height == h) {
+        FR_splat_compose(list, pixels.data() + static_cast<std::ptrdiff_t>(h - 1) * w, -static_cast<std::ptrdiff_t>(w),
+                         w, h, FR_splat_threads());
+        rlDrawRenderBatchActive();
+        UpdateTexture(target.texture, pixels.data());
+        ++PR_tunnel_frames_laid;
+        return true;
+    }
+    if (picture.id == 0 || picture.width != w || picture.height != h) {
+        if (picture.id != 0) UnloadTexture(picture);
+        Image blank = GenImageColor(w, h, SEA_BLUE);
+        picture = LoadTextureFromImage(blank);
+        UnloadImage(blank);
+        if (picture.id == 0) return false;
+    }
+    FR_splat_compose(list, pixels.data(), w, w, h, FR_splat_threads());
+    ++PR_tunnel_frames_laid;
+    UpdateTexture(picture, pixels.data());
+    rlDrawRenderBatchActive();
+    rlSetBlendFactors(RL_ONE, RL_ZERO, RL_FUNC_ADD);
+    BeginBlendMode(BLEND_CUSTOM);
+    DrawTexture(picture, 0, 0, WHITE);
+    EndBlendMode();
+    return true;
+}
+
+
+// The same tentacles sent as quads to the graphics library, layer by layer.
+// Through the depth fog shader each layer is drawn already fogged by its
+// amount; without it the fills are laid as such, each over the area the
+// layers so far have inked.
+template <typename Fog>
+void draw_tunnel_layers(ARM_tentacle* const* order, const int* layer_end, const area* inked, const Fog& fog_of_layer)
+{
+    const bool fog_in_pass = depth_fog.id != 0 && depth_fog.id != rlGetShaderIdDefault();
+    if (fog_in_pass) {
+        BeginShaderMode(depth_fog);
+        const Vector4 fog_color = ColorNormalize(SEA_BLUE);
+        SetShaderValue(depth_fog, depth_fog_cLoc, &fog_color, SHADER_UNIFORM_VEC4);
+    }
+    int next = 0;
+    for (int layer = 0; layer < TUNNEL_LAYERS; ++layer) {
+        if (fog_in_pass) {
+            const float amount = fog_of_layer(layer);
+            rlDrawRenderBatchActive();  // the layer before keeps its own amount
+            SetShaderValue(depth_fog, depth_fog_aLoc, &amount, SHADER_UNIFORM_FLOAT);
+        }
+        for (; next < layer_end[layer]; ++next) ARM_draw_tentacle(order[next]);
+        const area& so_far = inked[layer];
+        if (!fog_in_pass && layer < TUNNEL_LAYERS - 1 && !so_far.empty())
+            DrawRectangleRec(Rectangle{so_far.x0, so_far.y0, so_far.x1 - so_far.x0, so_far.y1 - so_far.y0},
+                             Fade(SEA_BLUE, FOG_ALPHA));
+    }
+    if (fog_in_pass) EndShaderMode();
+}
+
+}  // namespace
+
+bool PR_tunnel_on_processor = true;
+int PR_tunnel_frames_laid = 0;
+
 void PR_render_tunnel_of_lurve()
 {
     ClearBackground(SEA_BLUE);
     // The fog settles over what lies deeper; the front layer stays clear.
-    // Each layer is drawn already fogged as much as the fills after it would
-    // fog it, in one pass, rather than blending a fill over the picture after
-    // every layer. Where nothing is drawn the picture is the fog's own colour,
-    // which the fills would leave as it is. Without the shader the fills
-    // are laid as such, each over the area the layers so far have inked.
-    // Tentacles wholly off the screen are computed and waved but not drawn.
-    const bool fog_in_pass = depth_fog.id != 0 && depth_fog.id != rlGetShaderIdDefault();
-    if (fog_in_pass) {
-        const Vector4 fog_color = ColorNormalize(SEA_BLUE);
-        BeginShaderMode(depth_fog);
-        SetShaderValue(depth_fog, depth_fog_cLoc, &fog_color, SHADER_UNIFORM_VEC4);
-    }
+    // Each layer is laid already fogged as much as the fills after it would
+    // fog it, rather than blending a fill over the picture after every layer
+    // (mixing commutes with blending). Where nothing is drawn the picture is
+    // the fog's own colour, which the fills would leave as it is. The
+    // tentacles are laid on the processor, which pays only for their pixels,
+    // where the software rasterizer would pay about a microsecond for each
+    // of their 14,000 pieces. Tentacles wholly off the screen are computed
+    // and waved but not drawn.
     // A fill blends the fog in at its alpha as the blender takes it.
     const float fill_share = static_cast<float>(Fade(SEA_BLUE, FOG_ALPHA).a) / 255.0f;
     // Every tentacle is worked out first, in drawing order, so that the discs
@@ -403,21 +498,12 @@ void PR_render_tunnel_of_lurve()
         inked[layer] = inked_so_far;
     }
     ARM_hide_covered(order, count, static_cast<int>(W()), static_cast<int>(H()));
-    int next = 0;
-    for (int layer = 0; layer < TUNNEL_LAYERS; ++layer) {
-        if (fog_in_pass) {
-            const int fills_after = TUNNEL_LAYERS - 1 - layer;
-            const float amount = 1.0f - std::pow(1.0f - fill_share, static_cast<float>(fills_after));
-            rlDrawRenderBatchActive();  // the layer before keeps its own amount
-            SetShaderValue(depth_fog, depth_fog_aLoc, &amount, SHADER_UNIFORM_FLOAT);
-        }
-        for (; next < layer_end[layer]; ++next) ARM_draw_tentacle(order[next]);
-        const area& so_far = inked[layer];
-        if (!fog_in_pass && layer < TUNNEL_LAYERS - 1 && !so_far.empty())
-            DrawRectangleRec(Rectangle{so_far.x0, so_far.y0, so_far.x1 - so_far.x0, so_far.y1 - so_far.y0},
-                             Fade(SEA_BLUE, FOG_ALPHA));
-    }
-    if (fog_in_pass) EndShaderMode();
+    const auto fog_of_layer = [&](int layer) {
+        const int fills_after = TUNNEL_LAYERS - 1 - layer;
+        return 1.0f - std::pow(1.0f - fill_share, static_cast<float>(fills_after));
+    };
+    if (!PR_tunnel_on_processor || !splat_tunnel(order, layer_end, fog_of_layer))
+        draw_tunnel_layers(order, layer_end, inked, fog_of_layer);
     if (pop_up.stage != 0) PR_render_popup();
     if (timer[56].en) draw_bubble_walls();
     draw_channel_mark();

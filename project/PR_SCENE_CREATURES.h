@@ -8,6 +8,11 @@
 void PR_render_pop_up_tentacle();
 // One frame of the tunnel of lurve.
 void PR_render_tunnel_of_lurve();
+// The tunnel's tentacles are laid on the processor rather than sent to the
+// graphics library as quads (the same picture; off to compare the two).
+extern bool PR_tunnel_on_processor;
+// Frames whose tunnel was laid on the processor.
+extern int PR_tunnel_frames_laid;
 // One frame of the summoning (while demo_vars.dagon_stage is 12 or less).
 void PR_render_summoning();
 // The ray curtain and the squid shoal behind the summoning.

@@ -460,6 +460,65 @@ TEST_F(Tunnel, FoggedInThePassOrByFillsTheTunnelLooksTheSame)
     }
 }
 
+// As the stage lays them out, with the disc sprites, the tentacles laid on
+// the processor (straight into the picture's own texture, or through one of
+// their own into another target) give the picture the rasterizer draws from
+// quads, but for a pixel rounded the other way where blending or fog falls
+// on a half, and the odd line of pixels on a texel's edge.
+TEST_F(Tunnel, LaidOnTheProcessorTheTunnelIsThePictureTheRasterizerDraws)
+{
+    t_segment = gfx_entry_texture(STACK_T_SEGMENT);
+    t_border = gfx_entry_texture(STACK_T_BORDER);
+    t_sucker = gfx_entry_texture(STACK_T_SUCKER);
+    ASSERT_GT(t_segment.id, 0u);
+    lay_rings();
+    for (ARM_tentacle* t : tentacles)
+        if (t) {
+            t->custom_arm_draw = draw_arm;
+            t->custom_border_draw = draw_border;
+            t->custom_sucker_draw = draw_sucker;
+            t->cut_covered = true;
+        }
+    tentacles[5]->opacity = 0.6f;  // see-through: blended over what lies under it
+    static ARM_tentacle saved[PR_MAX_TENTACLES];
+    for (int i = 0; i < PR_MAX_TENTACLES; ++i)
+        if (tentacles[i]) saved[i] = *tentacles[i];
+    const auto restore = [] {
+        for (int i = 0; i < PR_MAX_TENTACLES; ++i)
+            if (tentacles[i]) *tentacles[i] = saved[i];
+    };
+    RenderTexture2D rt = LoadRenderTexture(1280, 720);
+    PR_tunnel_on_processor = false;
+    Image quads = draw_alone(rt, [] { PR_render_tunnel_of_lurve(); });
+    PR_tunnel_on_processor = true;
+    const int laid_before = PR_tunnel_frames_laid;
+    restore();
+    Image laid = draw_alone(target, [] { PR_render_tunnel_of_lurve(); });
+    restore();
+    Image laid_elsewhere = draw_alone(rt, [] { PR_render_tunnel_of_lurve(); });
+    EXPECT_EQ(PR_tunnel_frames_laid, laid_before + 2);
+
+    int inked = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            const Color c = gfx_pixel(quads, x, y);
+            inked += std::max({std::abs(c.r - SEA_BLUE.r), std::abs(c.g - SEA_BLUE.g), std::abs(c.b - SEA_BLUE.b)}) > 8;
+        }
+    EXPECT_GT(inked, 200000) << "tentacles on the screen";
+    const int rounded = colour_beyond(laid, quads, 0), beyond = colour_beyond(laid, quads, 1),
+              far = colour_beyond(laid, quads, 24);
+    EXPECT_LE(rounded, inked / 200) << "off by a level at all";
+    EXPECT_LE(beyond, inked / 2000) << "off by more than a level";
+    EXPECT_LE(far, inked / 10000) << "off by more than 24 levels";
+    EXPECT_EQ(colour_beyond(laid, laid_elsewhere, 0), 0);
+    for (Image* img : {&quads, &laid, &laid_elsewhere}) UnloadImage(*img);
+    UnloadRenderTexture(rt);
+    for (Texture2D* t : {&t_segment, &t_border, &t_sucker}) {
+        UnloadTexture(*t);
+        *t = Texture2D{};
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The summoning
 

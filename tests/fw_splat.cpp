@@ -1,0 +1,123 @@
+// Sprite pieces laid on the processor: which pixels a piece covers, which
+// texel each reads, the tint, the fog and the 8-bit blend, and that the
+// picture does not depend on the workers or on the rows' order in memory.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FRAMEWORK.h"
+
+namespace {
+
+// A 4 x 4 sprite: texel (x, y) has red 16·x + 1, green 16·y + 1, blue 200,
+// alpha 255 except the bottom-right texel, half see-through.
+FR_splat_image sprite()
+{
+    FR_splat_image img;
+    img.width = img.height = 4;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            img.pixels.push_back(Color{static_cast<unsigned char>(16 * x + 1), static_cast<unsigned char>(16 * y + 1),
+                                       200, static_cast<unsigned char>(x == 3 && y == 3 ? 128 : 255)});
+    return img;
+}
+
+constexpr int W = 16, H = 12;
+const Color GROUND{10, 20, 30, 255};
+
+std::vector<Color> lay(const FR_splat_list& list, int threads, bool bottom_up = false)
+{
+    std::vector<Color> px(W * H, GROUND);
+    if (bottom_up)
+        FR_splat_compose(list, px.data() + (H - 1) * W, -W, W, H, threads);
+    else
+        FR_splat_compose(list, px.data(), W, W, H, threads);
+    return px;
+}
+
+TEST(Splat, APieceCoversThePixelCentresInsideItAndReadsTheNearestTexel)
+{
+    const FR_splat_image img = sprite();
+    FR_splat_list list;
+    // The sprite over 8 x 8 pixels from (2, 1): two pixels a texel. Only the
+    // part from x 4 to 10 and y 3.4 to 7.6 is drawn: rows 3..7 (centres 3.5
+    // to 7.5), columns 4..9.
+    list.pieces.push_back(FR_splat_piece{&img, 2.0f, 1.0f, 8.0f, 8.0f, 4.0f, 3.4f, 10.0f, 7.6f, WHITE, 0.0f});
+    const std::vector<Color> px = lay(list, 1);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const Color c = px[y * W + x];
+            const bool inside = x >= 4 && x < 10 && y >= 3 && y < 8;
+            if (!inside) {
+                EXPECT_EQ(c.r, GROUND.r) << x << "," << y;
+                continue;
+            }
+            const int tx = (x - 2) / 2, ty = (y - 1) / 2;
+            if (tx == 3 && ty == 3) continue;  // the see-through texel, blended (below)
+            EXPECT_EQ(c.r, 16 * tx + 1) << x << "," << y;
+            EXPECT_EQ(c.g, 16 * ty + 1) << x << "," << y;
+            EXPECT_EQ(c.a, 255);
+        }
+}
+
+TEST(Splat, TintFogAndBlendAsTheBlenderWorksThemOut)
+{
+    const FR_splat_image img = sprite();
+    struct Case {
+        Color tint;
+        float fog;
+        Color texel_at;  // which texel: x, y in r, g
+        Color want;
+    } cases[] = {
+        // Opaque texel (1, 0), white tint, no fog: the texel itself.
+        {WHITE, 0.0f, {1, 0, 0, 0}, {17, 1, 200, 255}},
+        // Tint halves red: 17·128/255 = 8.5, rounded 9; green 1·255/255.
+        {Color{128, 255, 255, 255}, 0.0f, {1, 0, 0, 0}, {9, 1, 200, 255}},
+        // Fog a quarter toward (100, 100, 100): 17·0.75 + 25 = 37.75.
+        {WHITE, 0.25f, {1, 0, 0, 0}, {38, 26, 175, 255}},
+        // Half see-through texel (3, 3) over the ground: 49·128/255 + 10·127/255.
+        {WHITE, 0.0f, {3, 3, 0, 0}, {30, 35, 115, 255}},
+        // A tint at half alpha over the ground: 17 at 128 over 10.
+        {Color{255, 255, 255, 128}, 0.0f, {1, 0, 0, 0}, {14, 11, 115, 255}},
+    };
+    for (const Case& c : cases) {
+        FR_splat_list list;
+        list.fog_color = Color{100, 100, 100, 255};
+        // One pixel: the texel's own square of a 4 x 4 sprite over 4 x 4 pixels.
+        const float x = c.texel_at.r, y = c.texel_at.g;
+        list.pieces.push_back(FR_splat_piece{&img, 0.0f, 0.0f, 4.0f, 4.0f, x, y, x + 1.0f, y + 1.0f, c.tint, c.fog});
+        const Color got = lay(list, 1)[static_cast<int>(y) * W + static_cast<int>(x)];
+        EXPECT_NEAR(got.r, c.want.r, 1) << "tint " << int(c.tint.r) << " fog " << c.fog;
+        EXPECT_NEAR(got.g, c.want.g, 1) << "tint " << int(c.tint.r) << " fog " << c.fog;
+        EXPECT_NEAR(got.b, c.want.b, 1) << "tint " << int(c.tint.r) << " fog " << c.fog;
+    }
+}
+
+TEST(Splat, LaterPiecesLieOverEarlierOnesWhateverTheWorkersAndRowOrder)
+{
+    const FR_splat_image img = sprite();
+    FR_splat_list list;
+    list.fog_color = Color{0, 0, 90, 255};
+    for (int k = 0; k < 40; ++k) {
+        const float x = static_cast<float>(k % 7) * 1.7f - 3.0f, y = static_cast<float>(k % 5) * 2.3f - 2.0f;
+        list.pieces.push_back(FR_splat_piece{&img, x, y, 7.5f, 7.5f, x, y, x + 7.5f, y + 7.5f,
+                                             Color{255, static_cast<unsigned char>(40 * (k % 6)), 255,
+                                                   static_cast<unsigned char>(k % 3 == 0 ? 160 : 255)},
+                                             0.1f * static_cast<float>(k % 4)});
+    }
+    const std::vector<Color> one = lay(list, 1);
+    const std::vector<Color> many = lay(list, 4);
+    std::vector<Color> flipped = lay(list, 3, true);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const Color a = one[y * W + x], b = many[y * W + x], c = flipped[(H - 1 - y) * W + x];
+            EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) << x << "," << y;
+            EXPECT_TRUE(a.r == c.r && a.g == c.g && a.b == c.b && a.a == c.a) << x << "," << y;
+        }
+    // The last piece is opaque where its texels are: it shows as itself.
+    const FR_splat_piece& last = list.pieces.back();
+    const Color top = one[static_cast<int>(last.y0 + 1.0f) * W + static_cast<int>(last.x0 + 1.0f)];
+    EXPECT_NE(top.r, GROUND.r);
+}
+
+}  // namespace
