@@ -10,7 +10,7 @@
 
 namespace {
 
-// Rows per band: one worker lays every piece that reaches its band, in order.
+// Rows per band: one worker lays every piece that reaches its band.
 constexpr int BAND_ROWS = 16;
 constexpr int MAX_THREADS = 8;
 
@@ -77,10 +77,23 @@ inline uint32_t channel(uint32_t texel, uint32_t gain, uint32_t lift)
     return (texel * gain + lift) >> 16;
 }
 
-void lay_rows(const FR_splat_piece& p, const prepared& q, Color* pixels, std::ptrdiff_t stride, int row0, int row1)
+// What a band of rows holds while its pieces are laid, nearest first: in
+// each pixel the colour gathered so far (weighted by how much of it shows,
+// out of 255) and, in alpha, how much of what lies behind still shows; and a
+// bit a pixel for the pixels nothing behind can show through any more.
+struct band_rows {
+    Color* pixels;
+    std::ptrdiff_t stride;
+    uint64_t* covered;  // words_per_row words a row, from the band's first row
+    int words_per_row;
+    int row0, row1;
+};
+
+// Lays piece p under what the band holds.
+void lay_under(const FR_splat_piece& p, const prepared& q, const band_rows& band)
 {
     const FR_splat_image& img = *p.image;
-    const int y0 = std::max(q.y0, row0), y1 = std::min(q.y1, row1);
+    const int y0 = std::max(q.y0, band.row0), y1 = std::min(q.y1, band.row1);
     if (y0 >= y1 || q.x0 >= q.x1) return;
     int columns[1280];
     const int span = q.x1 - q.x0;
@@ -90,31 +103,49 @@ void lay_rows(const FR_splat_piece& p, const prepared& q, Color* pixels, std::pt
         wide.resize(static_cast<size_t>(span));
         col = wide.data();
     }
-    for (int x = 0; x < span; ++x)
-        col[x] = texel_of(static_cast<float>(q.x0 + x) + 0.5f, p.quad_left, p.quad_w, img.width);
+    bool columns_known = false;  // worked out when a first pixel still shows
     const uint32_t gr = q.gain[0], gg = q.gain[1], gb = q.gain[2];
     const uint32_t lr = q.lift[0], lg = q.lift[1], lb = q.lift[2];
     const uint32_t ga = q.alpha_gain;
     const bool alpha_as_is = ga == 65536u;
     for (int y = y0; y < y1; ++y) {
-        const int ty = texel_of(static_cast<float>(y) + 0.5f, p.quad_top, p.quad_h, img.height);
-        const Color* texels = &img.pixels[static_cast<size_t>(ty) * static_cast<size_t>(img.width)];
-        Color* out = pixels + static_cast<std::ptrdiff_t>(y) * stride + q.x0;
-        for (int x = 0; x < span; ++x) {
-            const Color t = texels[col[x]];
-            const uint32_t a = alpha_as_is ? t.a : (t.a * ga + 32768u) >> 16;
-            if (a == 0) continue;
-            const uint32_t r = channel(t.r, gr, lr), g = channel(t.g, gg, lg), b = channel(t.b, gb, lb);
-            Color& d = out[x];
-            if (a == 255) {
-                d = Color{static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b), 255};
+        uint64_t* covered = band.covered + static_cast<std::ptrdiff_t>(y - band.row0) * band.words_per_row;
+        Color* row = band.pixels + static_cast<std::ptrdiff_t>(y) * band.stride;
+        const Color* texels = nullptr;
+        for (int x = q.x0; x < q.x1;) {
+            const int word = x >> 6;
+            uint64_t bits = covered[word];
+            const int end = std::min(q.x1, (word + 1) << 6);
+            if (bits == ~0ull) {
+                x = end;
                 continue;
             }
-            const int ai = static_cast<int>(a), rest = 255 - ai;
-            d.r = static_cast<unsigned char>(std::min(255, mul255(static_cast<int>(r), ai) + mul255(d.r, rest)));
-            d.g = static_cast<unsigned char>(std::min(255, mul255(static_cast<int>(g), ai) + mul255(d.g, rest)));
-            d.b = static_cast<unsigned char>(std::min(255, mul255(static_cast<int>(b), ai) + mul255(d.b, rest)));
-            d.a = static_cast<unsigned char>(std::min(255, mul255(ai, ai) + mul255(d.a, rest)));
+            if (!columns_known) {
+                for (int i = 0; i < span; ++i)
+                    col[i] = texel_of(static_cast<float>(q.x0 + i) + 0.5f, p.quad_left, p.quad_w, img.width);
+                columns_known = true;
+            }
+            if (texels == nullptr) {
+                const int ty = texel_of(static_cast<float>(y) + 0.5f, p.quad_top, p.quad_h, img.height);
+                texels = &img.pixels[static_cast<size_t>(ty) * static_cast<size_t>(img.width)];
+            }
+            for (; x < end; ++x) {
+                const uint64_t bit = 1ull << (x & 63);
+                if (bits & bit) continue;
+                const Color t = texels[col[x - q.x0]];
+                const uint32_t a = alpha_as_is ? t.a : (t.a * ga + 32768u) >> 16;
+                if (a == 0) continue;
+                Color& d = row[x];
+                // The share of this piece that shows, and what then still shows behind.
+                const int share = a == 255 ? d.a : mul255(d.a, static_cast<int>(a));
+                const uint32_t r = channel(t.r, gr, lr), g = channel(t.g, gg, lg), b = channel(t.b, gb, lb);
+                d.r = static_cast<unsigned char>(d.r + mul255(static_cast<int>(r), share));
+                d.g = static_cast<unsigned char>(d.g + mul255(static_cast<int>(g), share));
+                d.b = static_cast<unsigned char>(d.b + mul255(static_cast<int>(b), share));
+                d.a = static_cast<unsigned char>(d.a - share);
+                if (d.a == 0) bits |= bit;
+            }
+            covered[word] = bits;
         }
     }
 }
@@ -124,6 +155,7 @@ struct job {
     const FR_splat_list* list = nullptr;
     const std::vector<prepared>* ready = nullptr;
     const std::vector<std::vector<int>>* bands = nullptr;
+    Color ground{0, 0, 0, 255};
     Color* pixels = nullptr;
     std::ptrdiff_t stride = 0;
     int w = 0, h = 0;
@@ -133,11 +165,33 @@ struct job {
 void run_bands(job& j)
 {
     const int count = static_cast<int>(j.bands->size());
+    const int words = (j.w + 63) / 64;
+    std::vector<uint64_t> covered(static_cast<size_t>(words) * BAND_ROWS);
     for (int b = j.next_band.fetch_add(1); b < count; b = j.next_band.fetch_add(1)) {
-        const int row0 = b * BAND_ROWS, row1 = std::min(j.h, row0 + BAND_ROWS);
-        for (int i : (*j.bands)[static_cast<size_t>(b)])
-            lay_rows(j.list->pieces[static_cast<size_t>(i)], (*j.ready)[static_cast<size_t>(i)], j.pixels, j.stride,
-                     row0, row1);
+        const band_rows band{j.pixels, j.stride, covered.data(), words, b * BAND_ROWS,
+                             std::min(j.h, (b + 1) * BAND_ROWS)};
+        std::fill(covered.begin(), covered.end(), 0ull);
+        // Bits past the right edge count as covered, so a last word can fill up.
+        if (j.w % 64 != 0)
+            for (int y = 0; y < BAND_ROWS; ++y) covered[static_cast<size_t>(y * words + words - 1)] = ~0ull << (j.w % 64);
+        for (int y = band.row0; y < band.row1; ++y) {
+            Color* row = j.pixels + static_cast<std::ptrdiff_t>(y) * j.stride;
+            std::fill(row, row + j.w, Color{0, 0, 0, 255});
+        }
+        const std::vector<int>& pieces = (*j.bands)[static_cast<size_t>(b)];
+        for (auto i = pieces.rbegin(); i != pieces.rend(); ++i)
+            lay_under(j.list->pieces[static_cast<size_t>(*i)], (*j.ready)[static_cast<size_t>(*i)], band);
+        // What still shows through is the ground.
+        for (int y = band.row0; y < band.row1; ++y) {
+            Color* row = j.pixels + static_cast<std::ptrdiff_t>(y) * j.stride;
+            for (int x = 0; x < j.w; ++x) {
+                Color& d = row[x];
+                const int rest = d.a;
+                d = Color{static_cast<unsigned char>(d.r + mul255(j.ground.r, rest)),
+                          static_cast<unsigned char>(d.g + mul255(j.ground.g, rest)),
+                          static_cast<unsigned char>(d.b + mul255(j.ground.b, rest)), 255};
+            }
+        }
     }
 }
 
@@ -243,9 +297,10 @@ bool FR_splat_read_texture(const Texture2D& texture, FR_splat_image* image)
     return ok;
 }
 
-void FR_splat_compose(const FR_splat_list& list, Color* pixels, std::ptrdiff_t stride, int w, int h, int threads)
+void FR_splat_compose(const FR_splat_list& list, Color ground, Color* pixels, std::ptrdiff_t stride, int w, int h,
+                      int threads)
 {
-    if (pixels == nullptr || w <= 0 || h <= 0 || list.pieces.empty()) return;
+    if (pixels == nullptr || w <= 0 || h <= 0) return;
     static std::vector<prepared> ready;
     static std::vector<std::vector<int>> bands;
     const int band_count = (h + BAND_ROWS - 1) / BAND_ROWS;
@@ -267,6 +322,7 @@ void FR_splat_compose(const FR_splat_list& list, Color* pixels, std::ptrdiff_t s
     j.list = &list;
     j.ready = &ready;
     j.bands = &bands;
+    j.ground = ground;
     j.pixels = pixels;
     j.stride = stride;
     j.w = w;

@@ -3,7 +3,8 @@
 // the graphics library would draw them through a tinted, fogged textured
 // quad with alpha blending, but spread over worker threads in bands of rows.
 // A software rasterizer pays about a microsecond of setup for every quad it
-// is sent; here a piece costs only its pixels.
+// is sent, and shades every pixel of every quad; here a piece costs only its
+// pixels that still show.
 #pragma once
 #include <cstddef>
 
@@ -34,15 +35,19 @@ struct FR_splat_list {
 // Reads a texture's pixels back into `image` (RGBA); false when it cannot.
 bool FR_splat_read_texture(const Texture2D& texture, FR_splat_image* image);
 
-// Blends the pieces over the w x h picture whose row y starts at
-// pixels + y·stride (a negative stride lays a picture stored bottom up), in
-// order: each
-// pixel whose centre lies inside a piece takes the nearest texel of its
-// sprite at that centre, times the tint, mixed toward the fog colour, laid
-// over what is there with source-alpha blending in 8 bits (alpha blended
-// the same way). Rows are shared among `threads` workers (1 = this thread
-// only); the result does not depend on their number.
-void FR_splat_compose(const FR_splat_list& list, Color* pixels, std::ptrdiff_t stride, int w, int h, int threads);
+// The picture of the pieces drawn in order over a uniform ground, into the
+// w x h picture whose row y starts at pixels + y·stride (a negative stride
+// lays a picture stored bottom up), opaque. A pixel whose centre lies inside
+// a piece takes the nearest texel of its sprite there, times the tint, mixed
+// toward the fog colour, laid with source-alpha blending in 8 bits. The
+// pieces are laid from the last back, each pixel keeping how much of what
+// lies behind still shows, so that what is already covered is passed over
+// 64 pixels at a time and a picture costs about what shows of it; a pixel
+// comes out within a level of the same pieces blended from the first. Rows
+// are shared among `threads` workers (1 = this thread only); the result does
+// not depend on their number.
+void FR_splat_compose(const FR_splat_list& list, Color ground, Color* pixels, std::ptrdiff_t stride, int w, int h,
+                      int threads);
 
 // Workers the compositor uses on this machine.
 int FR_splat_threads();

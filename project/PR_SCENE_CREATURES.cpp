@@ -392,14 +392,14 @@ bool splat_tunnel(ARM_tentacle* const* order, const int* layer_end, const Fog& f
         for (; next < layer_end[layer]; ++next)
             if (!ARM_splat_tentacle(order[next], fog, list)) return false;
     }
-    pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), SEA_BLUE);
+    pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     // Into the picture's own texture when it is the target drawn to: stored
     // bottom row first, and replaced outright, which no draw then has to do.
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     if (static_cast<unsigned int>(bound) == target.id && target.texture.width == w && target.texture.height == h) {
-        FR_splat_compose(list, pixels.data() + static_cast<std::ptrdiff_t>(h - 1) * w, -static_cast<std::ptrdiff_t>(w),
-                         w, h, FR_splat_threads());
+        FR_splat_compose(list, SEA_BLUE, pixels.data() + static_cast<std::ptrdiff_t>(h - 1) * w,
+                         -static_cast<std::ptrdiff_t>(w), w, h, FR_splat_threads());
         rlDrawRenderBatchActive();
         UpdateTexture(target.texture, pixels.data());
         ++PR_tunnel_frames_laid;
@@ -412,7 +412,7 @@ bool splat_tunnel(ARM_tentacle* const* order, const int* layer_end, const Fog& f
         UnloadImage(blank);
         if (picture.id == 0) return false;
     }
-    FR_splat_compose(list, pixels.data(), w, w, h, FR_splat_threads());
+    FR_splat_compose(list, SEA_BLUE, pixels.data(), w, w, h, FR_splat_threads());
     ++PR_tunnel_frames_laid;
     UpdateTexture(picture, pixels.data());
     rlDrawRenderBatchActive();
@@ -472,8 +472,8 @@ void PR_render_tunnel_of_lurve()
     // and waved but not drawn.
     // A fill blends the fog in at its alpha as the blender takes it.
     const float fill_share = static_cast<float>(Fade(SEA_BLUE, FOG_ALPHA).a) / 255.0f;
-    // Every tentacle is worked out first, in drawing order, so that the discs
-    // the nearer layers paint over entirely can be left out.
+    // Every tentacle is worked out first, in drawing order, so that what the
+    // nearer layers paint over can be left out.
     ARM_tentacle* order[PR_MAX_TENTACLES];
     int layer_end[TUNNEL_LAYERS];
     int count = 0;
@@ -497,13 +497,17 @@ void PR_render_tunnel_of_lurve()
         layer_end[layer] = count;
         inked[layer] = inked_so_far;
     }
-    ARM_hide_covered(order, count, static_cast<int>(W()), static_cast<int>(H()));
     const auto fog_of_layer = [&](int layer) {
         const int fills_after = TUNNEL_LAYERS - 1 - layer;
         return 1.0f - std::pow(1.0f - fill_share, static_cast<float>(fills_after));
     };
-    if (!PR_tunnel_on_processor || !splat_tunnel(order, layer_end, fog_of_layer))
+    // Laid on the processor, what nearer discs cover is passed over as it is
+    // laid; sent as quads, the discs the nearer ones paint over entirely are
+    // first left out, and those they cover in part cut down to what shows.
+    if (!PR_tunnel_on_processor || !splat_tunnel(order, layer_end, fog_of_layer)) {
+        ARM_hide_covered(order, count, static_cast<int>(W()), static_cast<int>(H()));
         draw_tunnel_layers(order, layer_end, inked, fog_of_layer);
+    }
     if (pop_up.stage != 0) PR_render_popup();
     if (timer[56].en) draw_bubble_walls();
     draw_channel_mark();

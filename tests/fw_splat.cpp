@@ -27,11 +27,11 @@ const Color GROUND{10, 20, 30, 255};
 
 std::vector<Color> lay(const FR_splat_list& list, int threads, bool bottom_up = false)
 {
-    std::vector<Color> px(W * H, GROUND);
+    std::vector<Color> px(W * H, Color{1, 2, 3, 4});
     if (bottom_up)
-        FR_splat_compose(list, px.data() + (H - 1) * W, -W, W, H, threads);
+        FR_splat_compose(list, GROUND, px.data() + (H - 1) * W, -W, W, H, threads);
     else
-        FR_splat_compose(list, px.data(), W, W, H, threads);
+        FR_splat_compose(list, GROUND, px.data(), W, W, H, threads);
     return px;
 }
 

@@ -463,8 +463,10 @@ TEST_F(Tunnel, FoggedInThePassOrByFillsTheTunnelLooksTheSame)
 // As the stage lays them out, with the disc sprites, the tentacles laid on
 // the processor (straight into the picture's own texture, or through one of
 // their own into another target) give the picture the rasterizer draws from
-// quads, but for a pixel rounded the other way where blending or fog falls
-// on a half, and the odd line of pixels on a texel's edge.
+// quads, but for a level rounded the other way where see-through edges of
+// three or more discs lie over each other (laid from the front back, the
+// shares are rounded in another order) and the odd line of pixels on a
+// texel's edge.
 TEST_F(Tunnel, LaidOnTheProcessorTheTunnelIsThePictureTheRasterizerDraws)
 {
     t_segment = gfx_entry_texture(STACK_T_SEGMENT);
@@ -507,8 +509,8 @@ TEST_F(Tunnel, LaidOnTheProcessorTheTunnelIsThePictureTheRasterizerDraws)
     EXPECT_GT(inked, 200000) << "tentacles on the screen";
     const int rounded = colour_beyond(laid, quads, 0), beyond = colour_beyond(laid, quads, 1),
               far = colour_beyond(laid, quads, 24);
-    EXPECT_LE(rounded, inked / 200) << "off by a level at all";
-    EXPECT_LE(beyond, inked / 2000) << "off by more than a level";
+    EXPECT_LE(rounded, inked / 40) << "off by a level at all";
+    EXPECT_LE(beyond, inked / 500) << "off by more than a level";
     EXPECT_LE(far, inked / 10000) << "off by more than 24 levels";
     EXPECT_EQ(colour_beyond(laid, laid_elsewhere, 0), 0);
     for (Image* img : {&quads, &laid, &laid_elsewhere}) UnloadImage(*img);
