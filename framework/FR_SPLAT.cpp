@@ -1,6 +1,7 @@
 #include "FRAMEWORK.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -67,8 +68,9 @@ prepared prepare(const FR_splat_piece& p, Color fog_color, int w, int h)
 // Texel index of a pixel centre, wrapped as a repeating texture wraps it.
 inline int texel_of(float centre, float start, float size, int texels)
 {
-    const int i = static_cast<int>(std::floor((centre - start) / size * static_cast<float>(texels)));
-    const int m = i % texels;
+    const float at = (centre - start) / size * static_cast<float>(texels);
+    if (at >= 0.0f && at < static_cast<float>(texels)) return static_cast<int>(at);  // inside: no wrapping
+    const int m = static_cast<int>(std::floor(at)) % texels;
     return m < 0 ? m + texels : m;
 }
 
@@ -95,6 +97,8 @@ void lay_under(const FR_splat_piece& p, const prepared& q, const band_rows& band
     const FR_splat_image& img = *p.image;
     const int y0 = std::max(q.y0, band.row0), y1 = std::min(q.y1, band.row1);
     if (y0 >= y1 || q.x0 >= q.x1) return;
+    // The texel column of each pixel column, worked out when a first pixel
+    // still shows.
     int columns[1280];
     const int span = q.x1 - q.x0;
     int* col = span <= 1280 ? columns : nullptr;
@@ -103,7 +107,7 @@ void lay_under(const FR_splat_piece& p, const prepared& q, const band_rows& band
         wide.resize(static_cast<size_t>(span));
         col = wide.data();
     }
-    bool columns_known = false;  // worked out when a first pixel still shows
+    bool columns_known = false;
     const uint32_t gr = q.gain[0], gg = q.gain[1], gb = q.gain[2];
     const uint32_t lr = q.lift[0], lg = q.lift[1], lb = q.lift[2];
     const uint32_t ga = q.alpha_gain;
@@ -129,13 +133,15 @@ void lay_under(const FR_splat_piece& p, const prepared& q, const band_rows& band
                 const int ty = texel_of(static_cast<float>(y) + 0.5f, p.quad_top, p.quad_h, img.height);
                 texels = &img.pixels[static_cast<size_t>(ty) * static_cast<size_t>(img.width)];
             }
-            for (; x < end; ++x) {
-                const uint64_t bit = 1ull << (x & 63);
-                if (bits & bit) continue;
-                const Color t = texels[col[x - q.x0]];
+            // The pixels of [x, end) in this word that still show, lowest first.
+            const int lo = x & 63, hi = end - (word << 6);
+            const uint64_t span_bits = (hi == 64 ? ~0ull : (1ull << hi) - 1) & ~((1ull << lo) - 1);
+            for (uint64_t open = ~bits & span_bits; open != 0; open &= open - 1) {
+                const int at = (word << 6) + std::countr_zero(open);
+                const Color t = texels[col[at - q.x0]];
                 const uint32_t a = alpha_as_is ? t.a : (t.a * ga + 32768u) >> 16;
                 if (a == 0) continue;
-                Color& d = row[x];
+                Color& d = row[at];
                 // The share of this piece that shows, and what then still shows behind.
                 const int share = a == 255 ? d.a : mul255(d.a, static_cast<int>(a));
                 const uint32_t r = channel(t.r, gr, lr), g = channel(t.g, gg, lg), b = channel(t.b, gb, lb);
@@ -143,8 +149,9 @@ void lay_under(const FR_splat_piece& p, const prepared& q, const band_rows& band
                 d.g = static_cast<unsigned char>(d.g + mul255(static_cast<int>(g), share));
                 d.b = static_cast<unsigned char>(d.b + mul255(static_cast<int>(b), share));
                 d.a = static_cast<unsigned char>(d.a - share);
-                if (d.a == 0) bits |= bit;
+                if (d.a == 0) bits |= 1ull << (at & 63);
             }
+            x = end;
             covered[word] = bits;
         }
     }
