@@ -45,7 +45,8 @@ bool FR_splat_read_texture(const Texture2D& texture, FR_splat_image* image);
 // 64 pixels at a time and a picture costs about what shows of it; a pixel
 // comes out within a level of the same pieces blended from the first. Rows
 // are shared among `threads` workers (1 = this thread only); the result does
-// not depend on their number.
+// not depend on their number. One call at a time: the call keeps its working
+// lists between calls.
 void FR_splat_compose(const FR_splat_list& list, Color ground, Color* pixels, std::ptrdiff_t stride, int w, int h,
                       int threads);
 
