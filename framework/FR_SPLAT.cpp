@@ -209,38 +209,46 @@ struct pool {
     std::vector<std::thread> workers;
     job* current = nullptr;
     unsigned generation = 0;
+    int helpers = 0;  // workers that take part in the current job
     int busy = 0;
     bool closing = false;
 
     void start(int count)
     {
-        for (int i = 0; i < count; ++i) workers.emplace_back([this] { serve(); });
+        for (int i = 0; i < count; ++i) {
+            const int index = static_cast<int>(workers.size());
+            workers.emplace_back([this, index] { serve(index); });
+        }
     }
 
-    void serve()
+    void serve(int index)
     {
         unsigned seen = 0;
         for (;;) {
             job* j = nullptr;
+            bool wanted = false;
             {
                 std::unique_lock<std::mutex> hold(lock);
                 wake.wait(hold, [&] { return closing || generation != seen; });
                 if (closing) return;
                 seen = generation;
                 j = current;
+                wanted = index < helpers;
             }
-            run_bands(*j);
+            if (wanted) run_bands(*j);
             std::lock_guard<std::mutex> hold(lock);
             if (--busy == 0) done.notify_all();
         }
     }
 
-    // Runs the job on this thread and every worker, and waits for them all.
-    void run(job& j)
+    // Runs the job on this thread and the first `count` workers, and waits
+    // for every worker to have seen it.
+    void run(job& j, int count)
     {
         {
             std::lock_guard<std::mutex> hold(lock);
             current = &j;
+            helpers = count;
             busy = static_cast<int>(workers.size());
             ++generation;
         }
@@ -312,8 +320,8 @@ void FR_splat_compose(const FR_splat_list& list, Color ground, Color* pixels, st
     static std::vector<std::vector<int>> bands;
     const int band_count = (h + BAND_ROWS - 1) / BAND_ROWS;
     ready.resize(list.pieces.size());
-    if (static_cast<int>(bands.size()) < band_count) bands.resize(static_cast<size_t>(band_count));
-    for (int b = 0; b < band_count; ++b) bands[static_cast<size_t>(b)].clear();
+    bands.resize(static_cast<size_t>(band_count));
+    for (std::vector<int>& band : bands) band.clear();
     for (size_t i = 0; i < list.pieces.size(); ++i) {
         const FR_splat_piece& p = list.pieces[i];
         prepared& q = ready[i];
@@ -324,7 +332,6 @@ void FR_splat_compose(const FR_splat_list& list, Color ground, Color* pixels, st
         for (int b = q.y0 / BAND_ROWS; b <= (q.y1 - 1) / BAND_ROWS; ++b)
             bands[static_cast<size_t>(b)].push_back(static_cast<int>(i));
     }
-    bands.resize(static_cast<size_t>(band_count));
     job j;
     j.list = &list;
     j.ready = &ready;
@@ -339,5 +346,5 @@ void FR_splat_compose(const FR_splat_list& list, Color ground, Color* pixels, st
         run_bands(j);
         return;
     }
-    workers_for(threads).run(j);
+    workers_for(threads).run(j, threads - 1);
 }

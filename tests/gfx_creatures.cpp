@@ -324,6 +324,32 @@ protected:
         t->i_data[0] = progress;
         return t;
     }
+    // The disc sprites from the archive, and back to none.
+    static void load_sprites()
+    {
+        t_segment = gfx_entry_texture(STACK_T_SEGMENT);
+        t_border = gfx_entry_texture(STACK_T_BORDER);
+        t_sucker = gfx_entry_texture(STACK_T_SUCKER);
+    }
+    static void unload_sprites()
+    {
+        for (Texture2D* t : {&t_segment, &t_border, &t_sucker}) {
+            UnloadTexture(*t);
+            *t = Texture2D{};
+        }
+    }
+    // Every tentacle as it is now, to draw the same frame again from.
+    static void save_tentacles()
+    {
+        for (int i = 0; i < PR_MAX_TENTACLES; ++i)
+            if (tentacles[i]) saved[i] = *tentacles[i];
+    }
+    static void restore_tentacles()
+    {
+        for (int i = 0; i < PR_MAX_TENTACLES; ++i)
+            if (tentacles[i]) *tentacles[i] = saved[i];
+    }
+    static inline ARM_tentacle saved[PR_MAX_TENTACLES];
 };
 
 TEST_F(Tunnel, TheDeepestProgressIsDrawnLastAndUnfogged)
@@ -417,27 +443,19 @@ int colour_beyond(const Image& a, const Image& b, int tolerance)
 // the pass rounds once where eleven fills round eleven times.
 TEST_F(Tunnel, FoggedInThePassOrByFillsTheTunnelLooksTheSame)
 {
-    t_segment = gfx_entry_texture(STACK_T_SEGMENT);
-    t_border = gfx_entry_texture(STACK_T_BORDER);
-    t_sucker = gfx_entry_texture(STACK_T_SUCKER);
+    load_sprites();
     ASSERT_GT(t_segment.id, 0u);
     ASSERT_NE(depth_fog.id, rlGetShaderIdDefault());
     lay_rings();
-    static ARM_tentacle saved[PR_MAX_TENTACLES];
-    for (int i = 0; i < PR_MAX_TENTACLES; ++i)
-        if (tentacles[i]) saved[i] = *tentacles[i];
-    const auto restore = [] {
-        for (int i = 0; i < PR_MAX_TENTACLES; ++i)
-            if (tentacles[i]) *tentacles[i] = saved[i];
-    };
+    save_tentacles();
     RenderTexture2D rt = LoadRenderTexture(1280, 720);
     Image in_pass = draw_alone(rt, [] { PR_render_tunnel_of_lurve(); });
-    restore();
+    restore_tentacles();
     const Shader fog_shader = depth_fog;
     depth_fog = Shader{rlGetShaderIdDefault(), nullptr};
     Image by_fills = draw_alone(rt, [] { PR_render_tunnel_of_lurve(); });
     depth_fog = fog_shader;
-    restore();
+    restore_tentacles();
     Image want = draw_alone(rt, [] { every_tentacle_every_fog(); });
 
     EXPECT_EQ(colour_beyond(by_fills, want, 0), 0);
@@ -454,10 +472,7 @@ TEST_F(Tunnel, FoggedInThePassOrByFillsTheTunnelLooksTheSame)
     EXPECT_GT(fogged_deep, 10000) << "deep layers, nearly lost in the fog";
     for (Image* img : {&in_pass, &by_fills, &want}) UnloadImage(*img);
     UnloadRenderTexture(rt);
-    for (Texture2D* t : {&t_segment, &t_border, &t_sucker}) {
-        UnloadTexture(*t);
-        *t = Texture2D{};
-    }
+    unload_sprites();
 }
 
 // As the stage lays them out, with the disc sprites, the tentacles laid on
@@ -469,9 +484,7 @@ TEST_F(Tunnel, FoggedInThePassOrByFillsTheTunnelLooksTheSame)
 // texel's edge.
 TEST_F(Tunnel, LaidOnTheProcessorTheTunnelIsThePictureTheRasterizerDraws)
 {
-    t_segment = gfx_entry_texture(STACK_T_SEGMENT);
-    t_border = gfx_entry_texture(STACK_T_BORDER);
-    t_sucker = gfx_entry_texture(STACK_T_SUCKER);
+    load_sprites();
     ASSERT_GT(t_segment.id, 0u);
     lay_rings();
     for (ARM_tentacle* t : tentacles)
@@ -482,21 +495,15 @@ TEST_F(Tunnel, LaidOnTheProcessorTheTunnelIsThePictureTheRasterizerDraws)
             t->cut_covered = true;
         }
     tentacles[5]->opacity = 0.6f;  // see-through: blended over what lies under it
-    static ARM_tentacle saved[PR_MAX_TENTACLES];
-    for (int i = 0; i < PR_MAX_TENTACLES; ++i)
-        if (tentacles[i]) saved[i] = *tentacles[i];
-    const auto restore = [] {
-        for (int i = 0; i < PR_MAX_TENTACLES; ++i)
-            if (tentacles[i]) *tentacles[i] = saved[i];
-    };
+    save_tentacles();
     RenderTexture2D rt = LoadRenderTexture(1280, 720);
     PR_tunnel_on_processor = false;
     Image quads = draw_alone(rt, [] { PR_render_tunnel_of_lurve(); });
     PR_tunnel_on_processor = true;
     const int laid_before = PR_tunnel_frames_laid;
-    restore();
+    restore_tentacles();
     Image laid = draw_alone(target, [] { PR_render_tunnel_of_lurve(); });
-    restore();
+    restore_tentacles();
     Image laid_elsewhere = draw_alone(rt, [] { PR_render_tunnel_of_lurve(); });
     EXPECT_EQ(PR_tunnel_frames_laid, laid_before + 2);
 
@@ -515,10 +522,7 @@ TEST_F(Tunnel, LaidOnTheProcessorTheTunnelIsThePictureTheRasterizerDraws)
     EXPECT_EQ(colour_beyond(laid, laid_elsewhere, 0), 0);
     for (Image* img : {&quads, &laid, &laid_elsewhere}) UnloadImage(*img);
     UnloadRenderTexture(rt);
-    for (Texture2D* t : {&t_segment, &t_border, &t_sucker}) {
-        UnloadTexture(*t);
-        *t = Texture2D{};
-    }
+    unload_sprites();
 }
 
 // ---------------------------------------------------------------------------
