@@ -45,13 +45,19 @@ struct prepared {
     uint32_t alpha_gain; // texel alpha to drawn alpha, 65536 = as it is
 };
 
-prepared prepare(const FR_splat_piece& p, Color fog_color, int w, int h)
+// The part of the picture laid: pixels [left, left + w) x [top, top + h).
+struct area {
+    int left, top, w, h;
+};
+
+// Pixel spans are kept relative to the area laid.
+prepared prepare(const FR_splat_piece& p, Color fog_color, const area& a)
 {
     prepared q{};
-    q.x0 = std::max(0, first_centre_from(p.x0));
-    q.x1 = std::min(w, first_centre_from(p.x1));
-    q.y0 = std::max(0, first_centre_from(p.y0));
-    q.y1 = std::min(h, first_centre_from(p.y1));
+    q.x0 = std::max(0, first_centre_from(p.x0) - a.left);
+    q.x1 = std::min(a.w, first_centre_from(p.x1) - a.left);
+    q.y0 = std::max(0, first_centre_from(p.y0) - a.top);
+    q.y1 = std::min(a.h, first_centre_from(p.y1) - a.top);
     const float fog = std::clamp(p.fog, 0.0f, 1.0f);
     const float keep = 1.0f - fog;
     const unsigned char tint[3] = {p.tint.r, p.tint.g, p.tint.b};
@@ -88,7 +94,8 @@ struct band_rows {
     std::ptrdiff_t stride;
     uint64_t* covered;  // words_per_row words a row, from the band's first row
     int words_per_row;
-    int row0, row1;
+    int row0, row1;     // of the area laid
+    int left, top;      // where the area lies in the picture the pieces are placed in
 };
 
 // Lays piece p under what the band holds.
@@ -126,11 +133,12 @@ void lay_under(const FR_splat_piece& p, const prepared& q, const band_rows& band
             }
             if (!columns_known) {
                 for (int i = 0; i < span; ++i)
-                    col[i] = texel_of(static_cast<float>(q.x0 + i) + 0.5f, p.quad_left, p.quad_w, img.width);
+                    col[i] = texel_of(static_cast<float>(band.left + q.x0 + i) + 0.5f, p.quad_left, p.quad_w,
+                                      img.width);
                 columns_known = true;
             }
             if (texels == nullptr) {
-                const int ty = texel_of(static_cast<float>(y) + 0.5f, p.quad_top, p.quad_h, img.height);
+                const int ty = texel_of(static_cast<float>(band.top + y) + 0.5f, p.quad_top, p.quad_h, img.height);
                 texels = &img.pixels[static_cast<size_t>(ty) * static_cast<size_t>(img.width)];
             }
             // The pixels of [x, end) in this word that still show, lowest first.
@@ -163,35 +171,41 @@ struct job {
     const std::vector<prepared>* ready = nullptr;
     const std::vector<std::vector<int>>* bands = nullptr;
     Color ground{0, 0, 0, 255};
+    bool see_through = false;  // no ground: colours premultiplied, alpha what the pieces cover
     Color* pixels = nullptr;
     std::ptrdiff_t stride = 0;
-    int w = 0, h = 0;
+    area at{0, 0, 0, 0};
     std::atomic<int> next_band{0};
 };
 
 void run_bands(job& j)
 {
     const int count = static_cast<int>(j.bands->size());
-    const int words = (j.w + 63) / 64;
+    const int w = j.at.w, h = j.at.h;
+    const int words = (w + 63) / 64;
     std::vector<uint64_t> covered(static_cast<size_t>(words) * BAND_ROWS);
     for (int b = j.next_band.fetch_add(1); b < count; b = j.next_band.fetch_add(1)) {
         const band_rows band{j.pixels, j.stride, covered.data(), words, b * BAND_ROWS,
-                             std::min(j.h, (b + 1) * BAND_ROWS)};
+                             std::min(h, (b + 1) * BAND_ROWS), j.at.left, j.at.top};
         std::fill(covered.begin(), covered.end(), 0ull);
         // Bits past the right edge count as covered, so a last word can fill up.
-        if (j.w % 64 != 0)
-            for (int y = 0; y < BAND_ROWS; ++y) covered[static_cast<size_t>(y * words + words - 1)] = ~0ull << (j.w % 64);
+        if (w % 64 != 0)
+            for (int y = 0; y < BAND_ROWS; ++y) covered[static_cast<size_t>(y * words + words - 1)] = ~0ull << (w % 64);
         for (int y = band.row0; y < band.row1; ++y) {
             Color* row = j.pixels + static_cast<std::ptrdiff_t>(y) * j.stride;
-            std::fill(row, row + j.w, Color{0, 0, 0, 255});
+            std::fill(row, row + w, Color{0, 0, 0, 255});
         }
         const std::vector<int>& pieces = (*j.bands)[static_cast<size_t>(b)];
         for (auto i = pieces.rbegin(); i != pieces.rend(); ++i)
             lay_under(j.list->pieces[static_cast<size_t>(*i)], (*j.ready)[static_cast<size_t>(*i)], band);
-        // What still shows through is the ground.
+        // What still shows through is the ground, or is left to show.
         for (int y = band.row0; y < band.row1; ++y) {
             Color* row = j.pixels + static_cast<std::ptrdiff_t>(y) * j.stride;
-            for (int x = 0; x < j.w; ++x) {
+            if (j.see_through) {
+                for (int x = 0; x < w; ++x) row[x].a = static_cast<unsigned char>(255 - row[x].a);
+                continue;
+            }
+            for (int x = 0; x < w; ++x) {
                 Color& d = row[x];
                 const int rest = d.a;
                 d = Color{static_cast<unsigned char>(d.r + mul255(j.ground.r, rest)),
@@ -312,20 +326,22 @@ bool FR_splat_read_texture(const Texture2D& texture, FR_splat_image* image)
     return ok;
 }
 
-void FR_splat_compose(const FR_splat_list& list, Color ground, Color* pixels, std::ptrdiff_t stride, int w, int h,
-                      int threads)
+namespace {
+
+void compose(const FR_splat_list& list, Color ground, bool see_through, Color* pixels, std::ptrdiff_t stride,
+             const area& at, int threads)
 {
-    if (pixels == nullptr || w <= 0 || h <= 0) return;
+    if (pixels == nullptr || at.w <= 0 || at.h <= 0) return;
     static std::vector<prepared> ready;
     static std::vector<std::vector<int>> bands;
-    const int band_count = (h + BAND_ROWS - 1) / BAND_ROWS;
+    const int band_count = (at.h + BAND_ROWS - 1) / BAND_ROWS;
     ready.resize(list.pieces.size());
     bands.resize(static_cast<size_t>(band_count));
     for (std::vector<int>& band : bands) band.clear();
     for (size_t i = 0; i < list.pieces.size(); ++i) {
         const FR_splat_piece& p = list.pieces[i];
         prepared& q = ready[i];
-        q = prepare(p, list.fog_color, w, h);
+        q = prepare(p, list.fog_color, at);
         const bool usable = p.image != nullptr && p.image->width > 0 && p.image->height > 0 && p.quad_w > 0.0f &&
                             p.quad_h > 0.0f;
         if (!usable || q.x0 >= q.x1 || q.y0 >= q.y1) continue;
@@ -337,14 +353,28 @@ void FR_splat_compose(const FR_splat_list& list, Color ground, Color* pixels, st
     j.ready = &ready;
     j.bands = &bands;
     j.ground = ground;
+    j.see_through = see_through;
     j.pixels = pixels;
     j.stride = stride;
-    j.w = w;
-    j.h = h;
+    j.at = at;
     threads = std::clamp(threads, 1, MAX_THREADS);
     if (threads == 1) {
         run_bands(j);
         return;
     }
     workers_for(threads).run(j, threads - 1);
+}
+
+}  // namespace
+
+void FR_splat_compose(const FR_splat_list& list, Color ground, Color* pixels, std::ptrdiff_t stride, int w, int h,
+                      int threads)
+{
+    compose(list, ground, false, pixels, stride, area{0, 0, w, h}, threads);
+}
+
+void FR_splat_compose_clear(const FR_splat_list& list, Color* pixels, std::ptrdiff_t stride, int left, int top, int w,
+                            int h, int threads)
+{
+    compose(list, Color{0, 0, 0, 0}, true, pixels, stride, area{left, top, w, h}, threads);
 }

@@ -50,5 +50,14 @@ bool FR_splat_read_texture(const Texture2D& texture, FR_splat_image* image);
 void FR_splat_compose(const FR_splat_list& list, Color ground, Color* pixels, std::ptrdiff_t stride, int w, int h,
                       int threads);
 
+// The same pieces laid over nothing, for the part [left, left + w) x
+// [top, top + h) of the picture they are placed in, whose row top starts at
+// pixels and row top + y at pixels + y·stride: each pixel's colour is
+// premultiplied by how much the pieces cover it, and its alpha is that
+// cover. Drawn over a picture with the premultiplied-alpha blend it gives
+// that picture with the pieces laid over it, within a level.
+void FR_splat_compose_clear(const FR_splat_list& list, Color* pixels, std::ptrdiff_t stride, int left, int top, int w,
+                            int h, int threads);
+
 // Workers the compositor uses on this machine.
 int FR_splat_threads();

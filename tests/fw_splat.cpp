@@ -120,4 +120,41 @@ TEST(Splat, LaterPiecesLieOverEarlierOnesWhateverTheWorkersAndRowOrder)
     EXPECT_NE(top.r, GROUND.r);
 }
 
+// Laid over nothing, a part of the picture at a time, and then put over the
+// ground with the premultiplied blend, the pieces give the picture laid over
+// the ground outright; where no piece reaches, nothing is covered.
+TEST(Splat, LaidOverNothingAPartAtATimeItIsThePictureLaidOverTheGround)
+{
+    const FR_splat_image img = sprite();
+    FR_splat_list list;
+    for (int k = 0; k < 12; ++k) {
+        const float x = static_cast<float>(k % 4) * 2.6f - 1.0f, y = static_cast<float>(k % 3) * 2.1f;
+        list.pieces.push_back(FR_splat_piece{&img, x, y, 5.0f, 5.0f, x, y, x + 5.0f, y + 5.0f,
+                                             Color{255, 255, static_cast<unsigned char>(60 * (k % 5)),
+                                                   static_cast<unsigned char>(k % 2 == 0 ? 100 : 255)},
+                                             0.0f});
+    }
+    const std::vector<Color> whole = lay(list, 1);
+    // The picture from x 3 and y 2 on, 11 x 9 pixels, in a buffer of its own.
+    constexpr int left = 3, top = 2, w = 11, h = 9;
+    for (int threads : {1, 3}) {
+        std::vector<Color> part(w * h, Color{7, 7, 7, 7});
+        FR_splat_compose_clear(list, part.data(), w, left, top, w, h, threads);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Color p = part[y * w + x], want = whole[(top + y) * W + left + x];
+                const int rest = 255 - p.a;
+                const int r = p.r + (GROUND.r * rest + 127) / 255, g = p.g + (GROUND.g * rest + 127) / 255,
+                          b = p.b + (GROUND.b * rest + 127) / 255;
+                EXPECT_NEAR(r, want.r, 1) << x << "," << y << " on " << threads;
+                EXPECT_NEAR(g, want.g, 1) << x << "," << y << " on " << threads;
+                EXPECT_NEAR(b, want.b, 1) << x << "," << y << " on " << threads;
+                EXPECT_LE(p.r, p.a);  // premultiplied
+            }
+        // Row 8 of the picture (the part's last) lies below every piece.
+        for (int x = 0; x < w; ++x) EXPECT_EQ(part[(h - 1) * w + x].a, 0) << x;
+        EXPECT_EQ(part[0].a, 255);  // an opaque texel of the first pieces
+    }
+}
+
 }  // namespace
