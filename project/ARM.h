@@ -102,6 +102,9 @@ void ARM_draw_tentacle(ARM_tentacle* tentacle);
 // with nothing added, when a layer is not drawn with the default sprites or
 // a sprite's pixels cannot be read.
 bool ARM_splat_tentacle(const ARM_tentacle* tentacle, float fog, FR_splat_list& list);
+// Whether ARM_splat_tentacle can lay the tentacle: every layer drawn with
+// the default sprites, whose pixels can be read.
+bool ARM_can_splat(const ARM_tentacle* tentacle);
 // For tentacles drawn one after another in `order` (count of them, null
 // entries skipped), in a flat view whose units are the pixels of a target
 // width x height, after their nodes and suckers are worked out: marks every

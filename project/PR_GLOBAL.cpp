@@ -824,17 +824,27 @@ void splat_disc_layer(const float* discs, int count, int stride, float grow, con
 
 }  // namespace
 
-bool ARM_splat_tentacle(const ARM_tentacle* t, float fog, FR_splat_list& list)
+bool ARM_can_splat(const ARM_tentacle* t)
 {
     if (t == nullptr) return true;
     const Texture2D* border = t->bordered ? sprite_of(t->custom_border_draw) : nullptr;
     const Texture2D* body = sprite_of(t->custom_arm_draw);
     const Texture2D* cups = t->suckered ? sprite_of(t->custom_sucker_draw) : nullptr;
     if ((t->bordered && border == nullptr) || body == nullptr || (t->suckered && cups == nullptr)) return false;
+    return (border == nullptr || splat_image_of(*border) != nullptr) && splat_image_of(*body) != nullptr &&
+           (cups == nullptr || splat_image_of(*cups) != nullptr);
+}
+
+bool ARM_splat_tentacle(const ARM_tentacle* t, float fog, FR_splat_list& list)
+{
+    if (t == nullptr) return true;
+    if (!ARM_can_splat(t)) return false;
+    const Texture2D* border = t->bordered ? sprite_of(t->custom_border_draw) : nullptr;
+    const Texture2D* body = sprite_of(t->custom_arm_draw);
+    const Texture2D* cups = t->suckered ? sprite_of(t->custom_sucker_draw) : nullptr;
     const FR_splat_image* border_image = border ? splat_image_of(*border) : nullptr;
     const FR_splat_image* body_image = splat_image_of(*body);
     const FR_splat_image* cup_image = cups ? splat_image_of(*cups) : nullptr;
-    if ((border && !border_image) || !body_image || (cups && !cup_image)) return false;
     const int segments = clamp_segments(t->segments);
     const float* nodes = &t->a_coords[0].x;
     if (border && border->width > 0)
@@ -1379,6 +1389,16 @@ void PR_prepare_actor_tentacles(const PR_actor_tentacle* list, int count, int wi
         order.push_back(a.tentacle);
     }
     ARM_hide_covered(order.data(), static_cast<int>(order.size()), width, height);
+}
+
+void PR_splat_actor_tentacle(ARM_tentacle* t, float x, float y, float zoom, FR_splat_list& list)
+{
+    if (t == nullptr) return;
+    const int index = store_index(t);
+    if (index >= 0) prepared[index].ready = false;
+    steer_actor_tentacle(t, x, y, zoom);
+    ARM_splat_tentacle(t, 0.0f, list);
+    ARM_wave_tentacle(t);
 }
 
 void PR_draw_actor_tentacle(ARM_tentacle* t, float x, float y, float zoom)

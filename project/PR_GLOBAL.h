@@ -25,6 +25,9 @@ int PR_count_tentacles();
 // One frame of a tentacle that an actor carries: base at (x, y), scaled by
 // zoom; computed, steered (locked or unwinding), suckered, drawn, waved.
 void PR_draw_actor_tentacle(ARM_tentacle* tentacle, float x, float y, float zoom);
+// The same frame laid as sprite pieces at the end of `list` instead of
+// drawn (ARM_splat_tentacle, no fog): for a tentacle that ARM_can_splat.
+void PR_splat_actor_tentacle(ARM_tentacle* tentacle, float x, float y, float zoom, FR_splat_list& list);
 
 // A tentacle the actors are about to draw through PR_draw_actor_tentacle.
 struct PR_actor_tentacle {

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "PROJECT.h"
 #include "raymath.h"
+#include "rlgl.h"
 #include "stack_offsets.h"
 
 Vector4 blend_tint;
@@ -241,9 +243,19 @@ static void log_debug_actor(int slot, const FR_actor_struct& s)
     log("");
 }
 
-// The sprite itself: opacity, scale, sinking, squash, shadow, cell, shaders
-// and drawing mode.
-static void draw_ordinary(int slot, const FR_actor_struct& s)
+namespace {
+
+// Where a sprite actor's cell is drawn: its opacity, scale, sinking and
+// squash worked out.
+struct sprite_place {
+    Rectangle src, dest;  // src's width negated when mirrored
+    Vector2 origin;
+    float fade;
+    int sh;  // rows of the cell shown, negated for a render target
+};
+
+// False when the actor has sunk out of sight.
+bool place_sprite(const FR_actor_struct& s, sprite_place& out)
 {
     const float ps = static_cast<float>(FR_flags.pixel_size);
     int sh = s.fbo ? -s.h : s.h;  // render targets are stored upside down
@@ -267,7 +279,7 @@ static void draw_ordinary(int slot, const FR_actor_struct& s)
     float y = s.scr_p.y - h * scale;
     if (s.sunken > 0.0f) {
         sh = static_cast<int>(static_cast<float>(sh) - s.sunken);
-        if (sh <= 0) return;
+        if (sh <= 0) return false;
         y += s.sunken * scale;
     }
     if (s.vertical_offset != 0.0f) y += s.vertical_offset * scale;
@@ -284,6 +296,23 @@ static void draw_ordinary(int slot, const FR_actor_struct& s)
                         : Rectangle{s.abs_f_x * w, s.abs_f_y * h, w, static_cast<float>(sh)};
     if (s.h_scale < 0.0f) src.width = -src.width;
     if (s.facing == 2) src.width = -src.width;
+    out = sprite_place{src, dest, origin, fade, sh};
+    return true;
+}
+
+}  // namespace
+
+// The sprite itself: opacity, scale, sinking, squash, shadow, cell, shaders
+// and drawing mode.
+static void draw_ordinary(int slot, const FR_actor_struct& s)
+{
+    sprite_place place;
+    if (!place_sprite(s, place)) return;
+    const Rectangle src = place.src, dest = place.dest;
+    const Vector2 origin = place.origin;
+    const float fade = place.fade;
+    const int sh = place.sh;
+    const float w = static_cast<float>(s.w);
 
     const bool own_shader = s.v_trim > 0.0f || s.shader[0] == 2 || s.shader[0] == 3;
     const sheet_trim* trim = !s.fbo && !own_shader ? trim_of(s.tex, s.w, s.h) : nullptr;
@@ -371,6 +400,255 @@ void PR_prepare_merged_tentacles(int mode)
         list.push_back(PR_actor_tentacle{tentacles[s.id], s.scr_p.x, s.scr_p.y, s.scr_s.y / 40.0f});
     }
     PR_prepare_actor_tentacles(list.data(), static_cast<int>(list.size()), FR_flags.screen_w, FR_flags.screen_h);
+}
+
+namespace {
+
+// Actors laid on the processor ahead of their drawing (PR_lay_merged_actors):
+// the runs of them between those drawn as before, each laid into a picture
+// of its own.
+constexpr int MAX_LAID_RUNS = 4;
+constexpr int COVER_CELL = 4;
+
+struct laid_run {
+    size_t first, last;  // entries of the drawing order in the run, [first, last)
+    int left, top, w, h; // the part of the picture its pieces reach; w 0: none
+    std::vector<Color> pixels;  // w x h, premultiplied, what they cover in alpha
+    Texture2D texture{};        // the picture's size; the run's part uploaded
+};
+
+struct laid_actors {
+    bool active = false;
+    std::vector<int> order;  // slots, in drawing order
+    std::vector<unsigned char> lays;  // per entry: laid in a run
+    laid_run runs[MAX_LAID_RUNS];
+    int run_count = 0;
+    FR_splat_list list;
+};
+laid_actors laid;
+
+// The sprite sheets' pixels, read back the first time an actor's cell is laid.
+struct sheet_pixels {
+    unsigned int id;
+    int width, height;
+    bool readable;
+    FR_splat_image image;
+};
+std::vector<sheet_pixels> sheets;
+
+const FR_splat_image* pixels_of(const Texture2D& tex)
+{
+    if (tex.id == 0) return nullptr;
+    for (const sheet_pixels& s : sheets)
+        if (s.id == tex.id && s.width == tex.width && s.height == tex.height) return s.readable ? &s.image : nullptr;
+    sheets.push_back(sheet_pixels{tex.id, tex.width, tex.height, false, {}});
+    sheet_pixels& s = sheets.back();
+    s.readable = FR_splat_read_texture(tex, &s.image);
+    return s.readable ? &s.image : nullptr;
+}
+
+// Whether the actor in `slot` is drawn as one plain cell of its sheet:
+// through the default shader with the alpha blend, unturned, unmirrored,
+// without a shadow or a jitter.
+bool plain_sprite(int slot, const FR_actor_struct& s)
+{
+    switch (s.type) {
+    case 3:
+    case 4:
+    case 43:
+    case 50:
+    case 69:
+    case 88: return false;
+    case 8:
+        if (demo_vars.tint_hack) return false;
+        break;
+    default: break;
+    }
+    return s.mode == 1 && !s.shadow && s.s_angle == 0.0f && s.v_trim <= 0.0f && s.shader[0] != 2 &&
+           s.shader[0] != 3 && !s.fbo && s.x_jitter <= 0 && s.h_scale > 0.0f && s.facing != 2 &&
+           slot != FR_flags.debug_actor && pixels_of(s.tex) != nullptr;
+}
+
+// Whether the actor's drawing can be laid; an actor that draws nothing can.
+bool can_lay(int slot, const FR_actor_struct& s)
+{
+    if (!s.active) return true;
+    if (s.type != 69) return plain_sprite(slot, s);
+    if (s.id < 0 || s.id >= PR_MAX_TENTACLES || slot == FR_flags.debug_actor) return false;  // drawn, and reported, as before
+    return !tentacle_near_screen(s) || ARM_can_splat(tentacles[s.id]);
+}
+
+// The actor's drawing as pieces at the end of the list, as ingame_draw_actor draws it.
+void lay_actor(const FR_actor_struct& s, FR_splat_list& list)
+{
+    if (!s.active) return;
+    if (s.type == 69) {
+        if (tentacle_near_screen(s) && tentacles[s.id] != nullptr)
+            PR_splat_actor_tentacle(tentacles[s.id], s.scr_p.x, s.scr_p.y, s.scr_s.y / 40.0f, list);
+        return;
+    }
+    sprite_place at;
+    if (!place_sprite(s, at) || at.src.width <= 0.0f || at.src.height <= 0.0f) return;
+    const float kx = at.dest.width / at.src.width, ky = at.dest.height / at.src.height;
+    const float x = at.dest.x - at.origin.x, y = at.dest.y - at.origin.y;
+    const FR_splat_image* image = pixels_of(s.tex);
+    list.pieces.push_back(FR_splat_piece{image, x - at.src.x * kx, y - at.src.y * ky,
+                                         static_cast<float>(s.tex.width) * kx, static_cast<float>(s.tex.height) * ky,
+                                         x, y, x + at.dest.width, y + at.dest.height, Fade(s.tint, at.fade), 0.0f});
+}
+
+// Lays the run's pieces into its picture and uploads the part they reach.
+bool lay_run(laid_run& run, const FR_splat_list& list, int width, int height)
+{
+    float x0 = static_cast<float>(width), y0 = static_cast<float>(height), x1 = 0.0f, y1 = 0.0f;
+    for (const FR_splat_piece& p : list.pieces) {
+        x0 = std::min(x0, p.x0);
+        y0 = std::min(y0, p.y0);
+        x1 = std::max(x1, p.x1);
+        y1 = std::max(y1, p.y1);
+    }
+    run.left = std::max(0, static_cast<int>(std::floor(x0)));
+    run.top = std::max(0, static_cast<int>(std::floor(y0)));
+    run.w = std::min(width, static_cast<int>(std::ceil(x1))) - run.left;
+    run.h = std::min(height, static_cast<int>(std::ceil(y1))) - run.top;
+    if (run.w <= 0 || run.h <= 0) {
+        run.w = run.h = 0;
+        return true;
+    }
+    if (run.texture.id == 0 || run.texture.width != width || run.texture.height != height) {
+        if (run.texture.id != 0) UnloadTexture(run.texture);
+        Image blank = GenImageColor(width, height, BLANK);
+        run.texture = LoadTextureFromImage(blank);
+        UnloadImage(blank);
+        if (run.texture.id == 0) return false;
+    }
+    run.pixels.resize(static_cast<size_t>(run.w) * static_cast<size_t>(run.h));
+    FR_splat_compose_clear(list, run.pixels.data(), run.w, run.left, run.top, run.w, run.h, FR_splat_threads());
+    UpdateTextureRec(run.texture,
+                     Rectangle{static_cast<float>(run.left), static_cast<float>(run.top), static_cast<float>(run.w),
+                               static_cast<float>(run.h)},
+                     run.pixels.data());
+    return true;
+}
+
+}  // namespace
+
+bool PR_actors_on_processor = true;
+
+bool PR_lay_merged_actors(int mode)
+{
+    laid.active = false;
+    laid.run_count = 0;
+    const Matrix id = MatrixIdentity();
+    const Matrix m = rlGetMatrixModelview(), t = rlGetMatrixTransform();
+    if (std::memcmp(&m, &id, sizeof m) != 0 || std::memcmp(&t, &id, sizeof t) != 0) return false;
+    const int width = FR_flags.screen_w, height = FR_flags.screen_h;
+    if (width <= 0 || height <= 0) return false;
+    laid.order.clear();
+    laid.lays.clear();
+    int runs = 0;
+    for (int i = 0; i < FR_MAX_ACTORS; ++i) {
+        const int slot = sorted[i];
+        if (slot < 0 || slot >= FR_MAX_ACTORS || !FR_merge_selects(snapshot[slot], mode)) continue;
+        const bool lays = can_lay(slot, snapshot[slot]);
+        if (lays && (laid.lays.empty() || !laid.lays.back())) ++runs;
+        laid.order.push_back(slot);
+        laid.lays.push_back(lays ? 1 : 0);
+    }
+    laid.run_count = 0;
+    if (runs > MAX_LAID_RUNS) return false;
+    for (size_t k = 0; k < laid.order.size();) {
+        if (!laid.lays[k]) {
+            ++k;
+            continue;
+        }
+        laid_run& run = laid.runs[laid.run_count++];
+        run.first = k;
+        laid.list.pieces.clear();
+        for (; k < laid.order.size() && laid.lays[k]; ++k) lay_actor(snapshot[laid.order[k]], laid.list);
+        run.last = k;
+        if (!lay_run(run, laid.list, width, height)) run.w = run.h = 0;  // the texture failed: nothing to show
+    }
+    laid.active = true;
+    return true;
+}
+
+int PR_laid_actor_runs()
+{
+    return laid.run_count;
+}
+
+void PR_laid_actors_cover(std::vector<Rectangle>& out)
+{
+    if (!laid.active) return;
+    const int cw = (FR_flags.screen_w + COVER_CELL - 1) / COVER_CELL, ch = (FR_flags.screen_h + COVER_CELL - 1) / COVER_CELL;
+    static std::vector<unsigned char> covered;
+    covered.assign(static_cast<size_t>(cw) * static_cast<size_t>(ch), 0);
+    for (int r = 0; r < laid.run_count; ++r) {
+        const laid_run& run = laid.runs[r];
+        // The cells wholly inside the run's part, each covered where its every pixel is.
+        const int cx0 = (run.left + COVER_CELL - 1) / COVER_CELL, cx1 = (run.left + run.w) / COVER_CELL;
+        const int cy0 = (run.top + COVER_CELL - 1) / COVER_CELL, cy1 = (run.top + run.h) / COVER_CELL;
+        for (int cy = cy0; cy < cy1; ++cy)
+            for (int cx = cx0; cx < cx1; ++cx) {
+                bool all = true;
+                for (int y = 0; y < COVER_CELL && all; ++y) {
+                    const Color* row = &run.pixels[static_cast<size_t>(cy * COVER_CELL + y - run.top) * run.w +
+                                                   static_cast<size_t>(cx * COVER_CELL - run.left)];
+                    for (int x = 0; x < COVER_CELL; ++x) all = all && row[x].a == 255;
+                }
+                if (all) covered[static_cast<size_t>(cy) * cw + cx] = 1;
+            }
+    }
+    // Each row's runs of covered cells; a row like the one before lengthens its rectangles.
+    std::vector<int> spans, previous{-1};
+    size_t previous_first = out.size();
+    for (int cy = 0; cy < ch; ++cy) {
+        const unsigned char* row = &covered[static_cast<size_t>(cy) * cw];
+        spans.clear();
+        for (int cx = 0; cx < cw;) {
+            if (!row[cx]) {
+                ++cx;
+                continue;
+            }
+            spans.push_back(cx);
+            while (cx < cw && row[cx]) ++cx;
+            spans.push_back(cx);
+        }
+        if (spans == previous) {
+            for (size_t k = previous_first; k < out.size(); ++k) out[k].height += COVER_CELL;
+            continue;
+        }
+        previous = spans;
+        previous_first = out.size();
+        for (size_t k = 0; k < spans.size(); k += 2)
+            out.push_back(Rectangle{static_cast<float>(spans[k] * COVER_CELL), static_cast<float>(cy * COVER_CELL),
+                                    static_cast<float>((spans[k + 1] - spans[k]) * COVER_CELL),
+                                    static_cast<float>(COVER_CELL)});
+    }
+}
+
+void PR_draw_laid_actors()
+{
+    if (!laid.active) return;
+    laid.active = false;
+    int r = 0;
+    for (size_t k = 0; k < laid.order.size();) {
+        if (!laid.lays[k]) {
+            ingame_draw_actor(laid.order[k]);
+            ++k;
+            continue;
+        }
+        const laid_run& run = laid.runs[r++];
+        k = run.last;
+        if (run.w == 0) continue;
+        BeginBlendMode(BLEND_ALPHA_PREMULTIPLY);
+        DrawTextureRec(run.texture,
+                       Rectangle{static_cast<float>(run.left), static_cast<float>(run.top), static_cast<float>(run.w),
+                                 static_cast<float>(run.h)},
+                       Vector2{static_cast<float>(run.left), static_cast<float>(run.top)}, WHITE);
+        EndBlendMode();
+    }
 }
 
 void ingame_draw_actor(int slot)

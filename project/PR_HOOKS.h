@@ -18,6 +18,24 @@ void ingame_draw_actor(int slot);            // draws one snapshot actor
 // of the scene target, outside any shader, with the actors sorted. Called
 // with -1, forgets them again.
 void PR_prepare_merged_tentacles(int mode);
+// The actors FR_merge_actors(mode) is about to draw, laid ahead on the
+// processor (FR_splat_compose_clear) where they are plain sprite cells or
+// tentacles drawn with the default sprites: each run of them between the
+// others is laid into a picture of its own, its tentacles worked out and
+// waved as their drawing would. For a flat view of the scene target with the
+// actors sorted; false, with nothing done, where the view is not the
+// target's own pixels or the actors fall in too many runs.
+bool PR_lay_merged_actors(int mode);
+// Runs laid by the last call (0 when it laid none).
+int PR_laid_actor_runs();
+// The cells (4 pixels square) that the laid actors cover entirely, as
+// rectangles appended to `out`.
+void PR_laid_actors_cover(std::vector<Rectangle>& out);
+// Draws what PR_lay_merged_actors laid, in the actors' order: each run's
+// picture blended premultiplied, the others through ingame_draw_actor. Once.
+void PR_draw_laid_actors();
+// Whether the summoning lays its actors on the processor.
+extern bool PR_actors_on_processor;
 int check_ingame_spawn_on_destruct(int who); // an actor is destroyed while the show runs
 
 // Per-tick hooks, in the tick's order.

@@ -516,14 +516,18 @@ void PR_render_tunnel_of_lurve()
 
 namespace {
 
-// Marks the cells that the tentacles worked out last paint over entirely as
-// nearest in the depth buffer, so that what is drawn there under them fails
-// the depth test instead of being shaded.
-void keep_depth_out_of_covered_cells()
+// Marks the cells that the actors paint over entirely (laid on the
+// processor, or the tentacles worked out last) as nearest in the depth
+// buffer, so that what is drawn there under them fails the depth test
+// instead of being shaded.
+void keep_depth_out_of_covered_cells(bool laid)
 {
     static std::vector<Rectangle> cells;
     cells.clear();
-    ARM_covered_cells(cells);
+    if (laid)
+        PR_laid_actors_cover(cells);
+    else
+        ARM_covered_cells(cells);
     if (cells.empty()) return;
     // Window depth 0.0001 in the flat view: clip depth is -2z - 1.
     constexpr float nearest = -0.0001f;
@@ -602,12 +606,14 @@ void PR_render_summoning()
 
     if (FR_flags.puppet >= 0 && FR_flags.puppet < FR_MAX_ACTORS)
         PR_place_orbit_camera(Vector2{actors[FR_flags.puppet].pos.x, actors[FR_flags.puppet].pos.y});
-    // The rising tentacles hide much of each other and of the floor: worked
-    // out first (while the rasterizer fills the rays), each is drawn only
-    // where it shows, and the floor and its glow are not shaded where they
-    // cover it.
+    // The rising tentacles hide much of each other and of the floor. The
+    // actors are laid first on the processor (while the rasterizer fills the
+    // rays), which pays only for what shows of their 20,000 disc sprites;
+    // sent as quads instead, each tentacle is worked out first and drawn only
+    // where it shows. The floor and its glow are not shaded where they cover it.
     FR_sort_actors();
-    PR_prepare_merged_tentacles(0);
+    const bool laid = PR_actors_on_processor && PR_lay_merged_actors(0);
+    if (!laid) PR_prepare_merged_tentacles(0);
     SetShaderValue(lighting, lighting_vLoc, &camera.position, SHADER_UNIFORM_VEC3);
 
     for (int k = 0; k < PR_MAX_LIGHTS; ++k) {
@@ -617,7 +623,7 @@ void PR_render_summoning()
     for (int k = 0; k < lightsCount && k < PR_LIGHT_TABLE; ++k) UpdateLightValues(lighting, lights[k]);
 
     if (models[0].meshCount > 0 && models[2].meshCount > 0) {
-        keep_depth_out_of_covered_cells();
+        keep_depth_out_of_covered_cells(laid);
         BeginMode3D(camera);
         Material& floor = models[0].materials[0];
         floor.shader = lighting;
@@ -646,7 +652,10 @@ void PR_render_summoning()
     }
 
     DrawRectangleGradientV(0, 280, FR_flags.screen_w, 165, SEA_BLUE, Color{0, 82, 172, 0});
-    FR_merge_actors(0);
+    if (laid)
+        PR_draw_laid_actors();
+    else
+        FR_merge_actors(0);
     PR_prepare_merged_tentacles(-1);
     if (pop_up.stage != 0) PR_render_popup();
 }

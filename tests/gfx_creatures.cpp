@@ -675,5 +675,76 @@ TEST_F(Summoning, PastItsTwelfthStepTheChannelShowsTheMessage)
     UnloadImage(img);
 }
 
+// The summoning's actors: rising tentacles carried by actors, see-through
+// grit among them and one actor with a shadow in the middle of their order,
+// which the processor does not lay. Laid on the processor in two runs either
+// side of it, the frame is the one drawn from quads, but for a level rounded
+// the other way where see-through edges lie over each other and the odd line
+// of pixels on a texel's edge; the floor is left unshaded only where the
+// actors cover it.
+TEST_F(Summoning, LaidOnTheProcessorTheActorsAreThePictureTheRasterizerDraws)
+{
+    t_segment = gfx_entry_texture(STACK_T_SEGMENT);
+    t_border = gfx_entry_texture(STACK_T_BORDER);
+    t_sucker = gfx_entry_texture(STACK_T_SUCKER);
+    t_16x = gfx_entry_texture(STACK_T_16X);
+    t_32x = gfx_entry_texture(STACK_T_32X);
+    ASSERT_GT(PR_spawn_tentacle_roll(0, 64, 90.0f), 0);
+    for (int k = 0; k < 80; ++k) {
+        const float a = static_cast<float>(k) * 0.37f, r = 40.0f + static_cast<float>(k % 9) * 12.0f;
+        const int g = PR_spawn_grit(500.0f + r * std::cos(a), 500.0f + r * std::sin(a), 0.0f);
+        ASSERT_GE(g, 0);
+        actors[g].sunken = k % 3 == 0 ? 5.0f : 0.0f;
+        actors[g].blend = 0.05f + 0.1f * static_cast<float>(k % 4);
+        actors[g].tint = Color{22, 230, 255, 255};
+    }
+    const int shadowed = PR_spawn_actor(1, 0, 500.0f, 500.0f, 0.0f);
+    ASSERT_GE(shadowed, 0);
+    actors[shadowed].shadow = true;
+    actors[shadowed].frame_x = 1;
+    actors[shadowed].scale = 3.0f;
+    // Grit just behind it and just in front of it, where it lies.
+    for (int k = 0; k < 4; ++k) {
+        const int g = PR_spawn_grit(490.0f + 10.0f * static_cast<float>(k % 2), k < 2 ? 494.0f : 506.0f, 0.0f);
+        ASSERT_GE(g, 0);
+        actors[g].sunken = 0.0f;
+        actors[g].scale = 3.0f;
+        actors[g].blend = 1.0f;
+    }
+    FR_take_snapshot();
+    static ARM_tentacle saved[PR_MAX_TENTACLES];
+    for (int i = 0; i < PR_MAX_TENTACLES; ++i)
+        if (tentacles[i]) saved[i] = *tentacles[i];
+    auto restore = [] {
+        for (int i = 0; i < PR_MAX_TENTACLES; ++i)
+            if (tentacles[i]) *tentacles[i] = saved[i];
+    };
+    PR_actors_on_processor = false;
+    Image quads = draw_alone(target, [] { PR_render_summoning(); });
+    EXPECT_EQ(PR_laid_actor_runs(), 0);
+    PR_actors_on_processor = true;
+    restore();
+    Image laid = draw_alone(target, [] { PR_render_summoning(); });
+    EXPECT_EQ(PR_laid_actor_runs(), 2) << "either side of the shadowed actor";
+    // What the actors ink: the frame without them.
+    for (int i = 0; i < FR_MAX_ACTORS; ++i) snapshot[i].type = 0;
+    Image bare = draw_alone(target, [] { PR_render_summoning(); });
+
+    const int inked = colour_beyond(quads, bare, 8);
+    EXPECT_GT(inked, 60000) << "actors on the screen";
+    const int rounded = colour_beyond(laid, quads, 0), beyond = colour_beyond(laid, quads, 1),
+              far = colour_beyond(laid, quads, 24);
+    EXPECT_LE(rounded, inked / 40) << "off by a level at all";
+    EXPECT_LE(beyond, inked / 500) << "off by more than a level";
+    EXPECT_LE(far, inked / 2000) << "off by more than 24 levels";
+    for (Image* img : {&quads, &laid, &bare}) UnloadImage(*img);
+    PR_free_all_tentacles();
+    for (int i = 0; i < FR_MAX_ACTORS; ++i) actors[i].type = snapshot[i].type = 0;
+    for (Texture2D* t : {&t_segment, &t_border, &t_sucker, &t_16x, &t_32x}) {
+        UnloadTexture(*t);
+        *t = Texture2D{};
+    }
+}
+
 }  // namespace
 
