@@ -726,6 +726,15 @@ TEST_F(Summoning, LaidOnTheProcessorTheActorsAreThePictureTheRasterizerDraws)
     restore();
     Image laid = draw_alone(target, [] { PR_render_summoning(); });
     EXPECT_EQ(PR_laid_actor_runs(), 2) << "either side of the shadowed actor";
+    // Under a transform the actors are not the target's own pixels: sent as quads.
+    Image moved = draw_alone(target, [] {
+        rlPushMatrix();
+        rlTranslatef(3.0f, 0.0f, 0.0f);
+        EXPECT_FALSE(PR_lay_merged_actors(0));
+        rlPopMatrix();
+    });
+    UnloadImage(moved);
+    EXPECT_EQ(PR_laid_actor_runs(), 0);
     // What the actors ink: the frame without them.
     for (int i = 0; i < FR_MAX_ACTORS; ++i) snapshot[i].type = 0;
     Image bare = draw_alone(target, [] { PR_render_summoning(); });
