@@ -124,6 +124,11 @@ void ARM_hide_covered(ARM_tentacle* const* order, int count, int width, int heig
 // its pixels (runs of cells, rows with the same runs joined), appended to
 // `out`: whatever is drawn there before those tentacles never shows.
 void ARM_covered_cells(std::vector<Rectangle>& out);
+// The marked cells of a w x h grid (row by row, nonzero marked) of cells
+// `cell` pixels square, as rectangles in pixels: each row's runs of marked
+// cells, lengthened down over the rows below with the same runs; appended to
+// `out`.
+void ARM_cell_rectangles(const unsigned char* marked, int w, int h, int cell, std::vector<Rectangle>& out);
 // Saves (arm_angle, curl, length) and starts reaching for `lock`.
 void ARM_lock_tentacle(ARM_tentacle* tentacle);
 // Lets go of the point and starts easing back to the saved state.

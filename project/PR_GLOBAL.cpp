@@ -1105,36 +1105,40 @@ paint_grid grid{};
 
 }  // namespace
 
-void ARM_covered_cells(std::vector<Rectangle>& out)
+void ARM_cell_rectangles(const unsigned char* marked, int w, int h, int cell, std::vector<Rectangle>& out)
 {
-    // Each row's runs of painted cells as [from, to) pairs; a row with the
+    // Each row's runs of marked cells as [from, to) pairs; a row with the
     // same runs as the one before lengthens its rectangles.
     static std::vector<int> runs, previous;
     previous.assign(1, -1);
     size_t previous_first = out.size();
-    for (int cy = 0; cy < grid.h; ++cy) {
-        const unsigned char* row = &grid.painted[static_cast<size_t>(cy) * grid.w];
+    for (int cy = 0; cy < h; ++cy) {
+        const unsigned char* row = &marked[static_cast<size_t>(cy) * static_cast<size_t>(w)];
         runs.clear();
-        for (int cx = 0; cx < grid.w;) {
+        for (int cx = 0; cx < w;) {
             if (!row[cx]) {
                 ++cx;
                 continue;
             }
             runs.push_back(cx);
-            while (cx < grid.w && row[cx]) ++cx;
+            while (cx < w && row[cx]) ++cx;
             runs.push_back(cx);
         }
         if (runs == previous) {
-            for (size_t k = previous_first; k < out.size(); ++k) out[k].height += HIDE_CELL;
+            for (size_t k = previous_first; k < out.size(); ++k) out[k].height += static_cast<float>(cell);
             continue;
         }
         previous = runs;
         previous_first = out.size();
         for (size_t k = 0; k < runs.size(); k += 2)
-            out.push_back(Rectangle{static_cast<float>(runs[k] * HIDE_CELL), static_cast<float>(cy * HIDE_CELL),
-                                    static_cast<float>((runs[k + 1] - runs[k]) * HIDE_CELL),
-                                    static_cast<float>(HIDE_CELL)});
+            out.push_back(Rectangle{static_cast<float>(runs[k] * cell), static_cast<float>(cy * cell),
+                                    static_cast<float>((runs[k + 1] - runs[k]) * cell), static_cast<float>(cell)});
     }
+}
+
+void ARM_covered_cells(std::vector<Rectangle>& out)
+{
+    if (grid.w > 0 && grid.h > 0) ARM_cell_rectangles(grid.painted.data(), grid.w, grid.h, HIDE_CELL, out);
 }
 
 void ARM_hide_covered(ARM_tentacle* const* order, int count, int width, int height)

@@ -600,32 +600,7 @@ void PR_laid_actors_cover(std::vector<Rectangle>& out)
                 if (all) covered[static_cast<size_t>(cy) * cw + cx] = 1;
             }
     }
-    // Each row's runs of covered cells; a row like the one before lengthens its rectangles.
-    std::vector<int> spans, previous{-1};
-    size_t previous_first = out.size();
-    for (int cy = 0; cy < ch; ++cy) {
-        const unsigned char* row = &covered[static_cast<size_t>(cy) * cw];
-        spans.clear();
-        for (int cx = 0; cx < cw;) {
-            if (!row[cx]) {
-                ++cx;
-                continue;
-            }
-            spans.push_back(cx);
-            while (cx < cw && row[cx]) ++cx;
-            spans.push_back(cx);
-        }
-        if (spans == previous) {
-            for (size_t k = previous_first; k < out.size(); ++k) out[k].height += COVER_CELL;
-            continue;
-        }
-        previous = spans;
-        previous_first = out.size();
-        for (size_t k = 0; k < spans.size(); k += 2)
-            out.push_back(Rectangle{static_cast<float>(spans[k] * COVER_CELL), static_cast<float>(cy * COVER_CELL),
-                                    static_cast<float>((spans[k + 1] - spans[k]) * COVER_CELL),
-                                    static_cast<float>(COVER_CELL)});
-    }
+    ARM_cell_rectangles(covered.data(), cw, ch, COVER_CELL, out);
 }
 
 void PR_draw_laid_actors()

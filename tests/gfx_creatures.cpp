@@ -288,6 +288,19 @@ TEST(BubblesBackdrop, TheListedCellsDrawWhatTheFullSweepDraws)
 // ---------------------------------------------------------------------------
 // The tunnel of lurve
 
+// Every tentacle as it is now, to draw the same frame again from.
+ARM_tentacle saved_tentacles[PR_MAX_TENTACLES];
+void save_tentacles()
+{
+    for (int i = 0; i < PR_MAX_TENTACLES; ++i)
+        if (tentacles[i]) saved_tentacles[i] = *tentacles[i];
+}
+void restore_tentacles()
+{
+    for (int i = 0; i < PR_MAX_TENTACLES; ++i)
+        if (tentacles[i]) *tentacles[i] = saved_tentacles[i];
+}
+
 class Tunnel : public ::testing::Test {
 protected:
     void SetUp() override
@@ -338,18 +351,6 @@ protected:
             *t = Texture2D{};
         }
     }
-    // Every tentacle as it is now, to draw the same frame again from.
-    static void save_tentacles()
-    {
-        for (int i = 0; i < PR_MAX_TENTACLES; ++i)
-            if (tentacles[i]) saved[i] = *tentacles[i];
-    }
-    static void restore_tentacles()
-    {
-        for (int i = 0; i < PR_MAX_TENTACLES; ++i)
-            if (tentacles[i]) *tentacles[i] = saved[i];
-    }
-    static inline ARM_tentacle saved[PR_MAX_TENTACLES];
 };
 
 TEST_F(Tunnel, TheDeepestProgressIsDrawnLastAndUnfogged)
@@ -436,6 +437,16 @@ int colour_beyond(const Image& a, const Image& b, int tolerance)
     return n;
 }
 
+// A picture laid on the processor against the same drawn from quads, of
+// `inked` pixels: at most one in 40 a level off, one in 500 more than a
+// level, and one in `far_share` more than 24 levels (a texel's edge).
+void expect_laid_as_drawn(const Image& laid, const Image& quads, int inked, int far_share)
+{
+    EXPECT_LE(colour_beyond(laid, quads, 0), inked / 40) << "off by a level at all";
+    EXPECT_LE(colour_beyond(laid, quads, 1), inked / 500) << "off by more than a level";
+    EXPECT_LE(colour_beyond(laid, quads, 24), inked / far_share) << "off by more than 24 levels";
+}
+
 // The channel draws each layer already fogged, leaves out the tentacles that
 // are off the screen, and falls back on fills over the inked area when its
 // fog shader is missing; each way gives the picture of every tentacle with a
@@ -514,11 +525,7 @@ TEST_F(Tunnel, LaidOnTheProcessorTheTunnelIsThePictureTheRasterizerDraws)
             inked += std::max({std::abs(c.r - SEA_BLUE.r), std::abs(c.g - SEA_BLUE.g), std::abs(c.b - SEA_BLUE.b)}) > 8;
         }
     EXPECT_GT(inked, 200000) << "tentacles on the screen";
-    const int rounded = colour_beyond(laid, quads, 0), beyond = colour_beyond(laid, quads, 1),
-              far = colour_beyond(laid, quads, 24);
-    EXPECT_LE(rounded, inked / 40) << "off by a level at all";
-    EXPECT_LE(beyond, inked / 500) << "off by more than a level";
-    EXPECT_LE(far, inked / 10000) << "off by more than 24 levels";
+    expect_laid_as_drawn(laid, quads, inked, 10000);
     EXPECT_EQ(colour_beyond(laid, laid_elsewhere, 0), 0);
     for (Image* img : {&quads, &laid, &laid_elsewhere}) UnloadImage(*img);
     UnloadRenderTexture(rt);
@@ -712,18 +719,12 @@ TEST_F(Summoning, LaidOnTheProcessorTheActorsAreThePictureTheRasterizerDraws)
         actors[g].blend = 1.0f;
     }
     FR_take_snapshot();
-    static ARM_tentacle saved[PR_MAX_TENTACLES];
-    for (int i = 0; i < PR_MAX_TENTACLES; ++i)
-        if (tentacles[i]) saved[i] = *tentacles[i];
-    auto restore = [] {
-        for (int i = 0; i < PR_MAX_TENTACLES; ++i)
-            if (tentacles[i]) *tentacles[i] = saved[i];
-    };
+    save_tentacles();
     PR_actors_on_processor = false;
     Image quads = draw_alone(target, [] { PR_render_summoning(); });
     EXPECT_EQ(PR_laid_actor_runs(), 0);
     PR_actors_on_processor = true;
-    restore();
+    restore_tentacles();
     Image laid = draw_alone(target, [] { PR_render_summoning(); });
     EXPECT_EQ(PR_laid_actor_runs(), 2) << "either side of the shadowed actor";
     // Under a transform the actors are not the target's own pixels: sent as quads.
@@ -741,11 +742,7 @@ TEST_F(Summoning, LaidOnTheProcessorTheActorsAreThePictureTheRasterizerDraws)
 
     const int inked = colour_beyond(quads, bare, 8);
     EXPECT_GT(inked, 60000) << "actors on the screen";
-    const int rounded = colour_beyond(laid, quads, 0), beyond = colour_beyond(laid, quads, 1),
-              far = colour_beyond(laid, quads, 24);
-    EXPECT_LE(rounded, inked / 40) << "off by a level at all";
-    EXPECT_LE(beyond, inked / 500) << "off by more than a level";
-    EXPECT_LE(far, inked / 2000) << "off by more than 24 levels";
+    expect_laid_as_drawn(laid, quads, inked, 2000);
     for (Image* img : {&quads, &laid, &bare}) UnloadImage(*img);
     PR_free_all_tentacles();
     for (int i = 0; i < FR_MAX_ACTORS; ++i) actors[i].type = snapshot[i].type = 0;
