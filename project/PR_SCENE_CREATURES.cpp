@@ -549,13 +549,107 @@ void keep_depth_out_of_covered_cells(bool laid)
 
 }  // namespace
 
-void PR_draw_event_horizon()
+bool PR_inside_outline(const PR_screen_outline& o, Vector2 p, float margin)
+{
+    if (o.count < 3) return false;
+    float area = 0.0f;  // twice the signed area: which way round the outline runs
+    for (int i = 0; i < o.count; ++i) {
+        const Vector2 a = o.at[i], b = o.at[(i + 1) % o.count];
+        area += a.x * b.y - b.x * a.y;
+    }
+    const float turn = area > 0.0f ? 1.0f : -1.0f;
+    for (int i = 0; i < o.count; ++i) {
+        const Vector2 a = o.at[i], b = o.at[(i + 1) % o.count];
+        const float len = std::hypot(b.x - a.x, b.y - a.y);
+        if (len <= 0.0f) continue;
+        const float side = turn * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / len;
+        if (side < margin) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Where a sprite spanning x0..x1 from the top down to `bottom` can stop: the
+// highest row from which the rest of it down to `bottom` lies within the
+// opaque outline (convex, so the corners tell), or `bottom` where none does.
+float hidden_from(const PR_screen_outline& floor, float x0, float x1, float top, float bottom)
+{
+    constexpr float margin = 1.0f;  // the floor's own edge pixels stay drawn over
+    if (!PR_inside_outline(floor, Vector2{x0, bottom}, margin) || !PR_inside_outline(floor, Vector2{x1, bottom}, margin)) return bottom;
+    float lo = top, hi = bottom;  // [hi, bottom] hidden; lo not known to be
+    if (PR_inside_outline(floor, Vector2{x0, lo}, margin) && PR_inside_outline(floor, Vector2{x1, lo}, margin)) return top;
+    for (int step = 0; step < 24; ++step) {
+        const float mid = 0.5f * (lo + hi);
+        if (PR_inside_outline(floor, Vector2{x0, mid}, margin) && PR_inside_outline(floor, Vector2{x1, mid}, margin))
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return std::ceil(hi);
+}
+
+}  // namespace
+
+PR_screen_outline PR_floor_outline(const Model& floor, Vector3 position, float scale, const Camera3D& cam, int w, int h)
+{
+    PR_screen_outline out;
+    if (floor.meshCount == 0 || cam.projection != CAMERA_PERSPECTIVE || w <= 0 || h <= 0) return out;
+    const BoundingBox box = GetMeshBoundingBox(floor.meshes[0]);
+    // A flat plate, seen from above (from below its faces are culled).
+    if (box.max.y - box.min.y > 1e-4f || cam.position.y <= position.y + box.max.y * scale) return out;
+    const float y = position.y + box.max.y * scale;
+    const Vector3 corner[4] = {{position.x + box.min.x * scale, y, position.z + box.min.z * scale},
+                               {position.x + box.max.x * scale, y, position.z + box.min.z * scale},
+                               {position.x + box.max.x * scale, y, position.z + box.max.z * scale},
+                               {position.x + box.min.x * scale, y, position.z + box.max.z * scale}};
+    const Matrix view = MatrixLookAt(cam.position, cam.target, cam.up);
+    const Matrix proj = MatrixPerspective(cam.fovy * DEG2RAD, static_cast<double>(w) / h, rlGetCullDistanceNear(),
+                                          rlGetCullDistanceFar());
+    Quaternion clip[4];
+    for (int i = 0; i < 4; ++i)
+        clip[i] = QuaternionTransform(QuaternionTransform(Quaternion{corner[i].x, corner[i].y, corner[i].z, 1.0f}, view), proj);
+    // Cut at the near plane (z >= -w), then onto the screen.
+    Quaternion kept[8];
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Quaternion a = clip[i], b = clip[(i + 1) % 4];
+        const float da = a.z + a.w, db = b.z + b.w;
+        if (da >= 0.0f) kept[n++] = a;
+        if ((da >= 0.0f) != (db >= 0.0f)) {
+            const float t = da / (da - db);
+            kept[n++] = Quaternion{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z), a.w + t * (b.w - a.w)};
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        if (kept[i].w <= 1e-6f) return PR_screen_outline{};
+        out.at[i] = Vector2{(kept[i].x / kept[i].w + 1.0f) * 0.5f * static_cast<float>(w),
+                            (1.0f - kept[i].y / kept[i].w) * 0.5f * static_cast<float>(h)};
+    }
+    out.count = n;
+    return out;
+}
+
+void PR_draw_event_horizon(const PR_screen_outline& floor)
 {
     const PR_demo_struct& d = demo_vars;
     float a = d.dagon_horizon;
+    // The opaque floor is drawn over the rays later: what lies within its
+    // outline is left out.
+    const float tw = static_cast<float>(t_ray.width), th = static_cast<float>(t_ray.height);
     for (int i = 0; i < RAYS; ++i) {
         const Vector2 at{W() / 2.0f + (W() / RAY_SPREAD) * PR_sin_deg(a), 40.0f * PR_cos_deg(8.0f * a) - 50.0f};
-        DrawTextureEx(t_ray, at, 0.0f, 0.75f + 0.5f * PR_cos_deg(3.5f * a), Fade(BLACK, 0.51f + 0.24f * PR_cos_deg(2.85f * a)));
+        const float scale = 0.75f + 0.5f * PR_cos_deg(3.5f * a);
+        const Color tint = Fade(BLACK, 0.51f + 0.24f * PR_cos_deg(2.85f * a));
+        const float bottom = at.y + th * scale;
+        const float stop = floor.count >= 3 && th > 0.0f
+                               ? hidden_from(floor, at.x, at.x + tw * scale, at.y, std::min(bottom, H()))
+                               : bottom;
+        if (stop >= std::min(bottom, H()))
+            DrawTextureEx(t_ray, at, 0.0f, scale, tint);
+        else if (stop > at.y)
+            DrawTexturePro(t_ray, Rectangle{0.0f, 0.0f, tw, th * (stop - at.y) / (bottom - at.y)},
+                           Rectangle{at.x, at.y, tw * scale, stop - at.y}, Vector2{0.0f, 0.0f}, 0.0f, tint);
         a += 10.0f + 5.0f * PR_cos_deg(a);
     }
 
@@ -602,10 +696,15 @@ void PR_render_summoning()
 {
     const PR_demo_struct& d = demo_vars;
     ClearBackground(SEA_BLUE);
-    PR_draw_event_horizon();
-
     if (FR_flags.puppet >= 0 && FR_flags.puppet < FR_MAX_ACTORS)
         PR_place_orbit_camera(Vector2{actors[FR_flags.puppet].pos.x, actors[FR_flags.puppet].pos.y});
+    const bool floor_drawn = models[0].meshCount > 0 && models[2].meshCount > 0;
+    const Vector3 floor_at{CIRCLE_X, 0.0f, CIRCLE_Z};
+    constexpr float FLOOR_SCALE = 64.0f;
+    PR_draw_event_horizon(floor_drawn ? PR_floor_outline(models[0], floor_at, FLOOR_SCALE, camera, FR_flags.screen_w,
+                                                         FR_flags.screen_h)
+                                      : PR_screen_outline{});
+
     // The rising tentacles hide much of each other and of the floor. The
     // actors are laid first on the processor (while the rasterizer fills the
     // rays), which pays only for what shows of their 20,000 disc sprites;
@@ -622,13 +721,13 @@ void PR_render_summoning()
     }
     for (int k = 0; k < lightsCount && k < PR_LIGHT_TABLE; ++k) UpdateLightValues(lighting, lights[k]);
 
-    if (models[0].meshCount > 0 && models[2].meshCount > 0) {
+    if (floor_drawn) {
         keep_depth_out_of_covered_cells(laid);
         BeginMode3D(camera);
         Material& floor = models[0].materials[0];
         floor.shader = lighting;
         floor.maps[MATERIAL_MAP_DIFFUSE].texture = t_ocean_floor;
-        DrawModel(models[0], Vector3{CIRCLE_X, 0.0f, CIRCLE_Z}, 64.0f, WHITE);
+        DrawModel(models[0], floor_at, FLOOR_SCALE, WHITE);
 
         Material& circle = models[2].materials[0];
         circle.shader = glow;

@@ -15,8 +15,23 @@ extern bool PR_tunnel_on_processor;
 extern int PR_tunnel_frames_laid;
 // One frame of the summoning (while demo_vars.dagon_stage is 12 or less).
 void PR_render_summoning();
-// The ray curtain and the squid shoal behind the summoning.
-void PR_draw_event_horizon();
+// A convex outline on the screen, in pixels (count 0: none).
+struct PR_screen_outline {
+    Vector2 at[8];
+    int count = 0;
+};
+// Whether p lies inside the convex outline, at least `margin` pixels from
+// each of its edges (a negative margin: no further than that outside).
+bool PR_inside_outline(const PR_screen_outline& outline, Vector2 p, float margin);
+// Where a flat, level plate model (drawn at `position`, `scale` times) lies on
+// a w x h picture seen through the perspective camera, cut at the camera's
+// near plane; none when it is not a level plate, the camera is not a
+// perspective one or looks at it from below, where its faces are culled.
+PR_screen_outline PR_floor_outline(const Model& floor, Vector3 position, float scale, const Camera3D& camera, int w,
+                                   int h);
+// The ray curtain and the squid shoal behind the summoning; the rays are left
+// out well within `floor`, where the opaque floor is drawn over them.
+void PR_draw_event_horizon(const PR_screen_outline& floor);
 // One wall of soap bubbles, stages 0..5 from back to front; other stages
 // draw nothing.
 void PR_render_bubble_wipe(int stage);

@@ -671,6 +671,96 @@ TEST_F(Summoning, SkyFogBandAndFloorLieWhereTheyBelong)
     UnloadImage(img);
 }
 
+// The floor alone, opaque, over a magenta ground, through the channel's camera.
+Image floor_alone()
+{
+    return draw_alone(target, [] {
+        ClearBackground(MAGENTA);
+        BeginMode3D(camera);
+        DrawModel(models[0], Vector3{500.0f, 0.0f, 500.0f}, 64.0f, WHITE);
+        EndMode3D();
+    });
+}
+
+// The floor's outline on the screen is where the rasterizer draws it: every
+// pixel well inside is floor, and the far edge and the sides lie where the
+// outline says, not far within it.
+TEST_F(Summoning, TheFloorsOutlineIsWhereItIsDrawn)
+{
+    Material& floor = models[0].materials[0];
+    const Shader kept_shader = floor.shader;
+    const Texture2D kept_texture = floor.maps[MATERIAL_MAP_DIFFUSE].texture;
+    floor.shader = Shader{rlGetShaderIdDefault(), rlGetShaderLocsDefault()};
+    floor.maps[MATERIAL_MAP_DIFFUSE].texture = t_ocean_floor;
+    PR_place_orbit_camera(Vector2{500.0f, 500.0f});
+    const PR_screen_outline o = PR_floor_outline(models[0], Vector3{500.0f, 0.0f, 500.0f}, 64.0f, camera, 1280, 720);
+    ASSERT_GE(o.count, 3);
+    Image img = floor_alone();
+    const auto magenta = [](Color c) { return same(c, MAGENTA, 0); };
+    int inside = 0, outside = 0, missing = 0, beyond = 0;
+    for (int y = 0; y < 720; y += 3)
+        for (int x = 0; x < 1280; x += 3) {
+            const Vector2 centre{x + 0.5f, y + 0.5f};
+            if (PR_inside_outline(o, centre, 1.0f)) {
+                ++inside;
+                missing += magenta(gfx_pixel(img, x, y));
+            } else if (!PR_inside_outline(o, centre, -2.0f)) {
+                ++outside;
+                beyond += !magenta(gfx_pixel(img, x, y));
+            }
+        }
+    EXPECT_GT(inside, 20000) << "the floor fills the lower part of the screen";
+    EXPECT_GT(outside, 20000) << "and leaves the sky";
+    EXPECT_EQ(missing, 0) << "floor everywhere inside its outline";
+    EXPECT_EQ(beyond, 0) << "and nowhere past it";
+    // Seen from below, none.
+    Camera3D under = camera;
+    under.position.y = -5.0f;
+    EXPECT_EQ(PR_floor_outline(models[0], Vector3{500.0f, 0.0f, 500.0f}, 64.0f, under, 1280, 720).count, 0);
+    UnloadImage(img);
+    floor.shader = kept_shader;
+    floor.maps[MATERIAL_MAP_DIFFUSE].texture = kept_texture;
+}
+
+// The rays are left out where the opaque floor is drawn over them: the
+// frame is the one with every ray drawn whole, but for the odd pixel whose
+// texel row rounds the other way at a cut.
+TEST_F(Summoning, RaysLeftOutUnderTheFloorChangeNothingThatShows)
+{
+    Material& floor = models[0].materials[0];
+    const Shader kept_shader = floor.shader;
+    const Texture2D kept_texture = floor.maps[MATERIAL_MAP_DIFFUSE].texture;
+    floor.shader = Shader{rlGetShaderIdDefault(), rlGetShaderLocsDefault()};
+    floor.maps[MATERIAL_MAP_DIFFUSE].texture = t_ocean_floor;
+    PR_place_orbit_camera(Vector2{500.0f, 500.0f});
+    static PR_screen_outline outline;
+    outline = PR_floor_outline(models[0], Vector3{500.0f, 0.0f, 500.0f}, 64.0f, camera, 1280, 720);
+    ASSERT_GE(outline.count, 3);
+    // Rays whose texel edges fall on pixel centres (the fan from 0: a ray 1.25
+    // times its size at a whole pixel) round those either way as the quad's
+    // shape changes; the show's fan turns through every other place.
+    demo_vars.dagon_horizon = 3.3f;
+    auto frame = [](bool cut) {
+        return draw_alone(target, [cut] {
+            ClearBackground(SEA_BLUE);
+            PR_draw_event_horizon(cut ? outline : PR_screen_outline{});
+            BeginMode3D(camera);
+            DrawModel(models[0], Vector3{500.0f, 0.0f, 500.0f}, 64.0f, WHITE);
+            EndMode3D();
+        });
+    };
+    Image whole = frame(false), cut = frame(true);
+    EXPECT_LE(differing(whole, cut, 2), 20);
+    EXPECT_LE(differing(whole, cut, 0), 400);
+    // The rays do reach below the floor's far edge.
+    const Rectangle sky{0, 0, 1280, 200};
+    EXPECT_GT(gfx_count(whole, sky, [](Color c) { return c.b < 150; }), 1000) << "rays hang in the sky";
+    UnloadImage(whole);
+    UnloadImage(cut);
+    floor.shader = kept_shader;
+    floor.maps[MATERIAL_MAP_DIFFUSE].texture = kept_texture;
+}
+
 TEST_F(Summoning, PastItsTwelfthStepTheChannelShowsTheMessage)
 {
     demo_vars.dagon_stage = 13;
