@@ -409,12 +409,17 @@ namespace {
 // of its own.
 constexpr int MAX_LAID_RUNS = 4;
 constexpr int COVER_CELL = 4;
+// A run's picture is drawn only over the tiles of this many pixels square
+// that it inks: the parts its pieces reach hold much clear space.
+constexpr int INK_TILE = 16;
 
 struct laid_run {
     size_t first, last;  // entries of the drawing order in the run, [first, last)
     int left, top, w, h; // the part of the picture its pieces reach; w 0: none
     std::vector<Color> pixels;  // w x h, premultiplied, what they cover in alpha
     Texture2D texture{};        // the picture's size; the run's part uploaded
+    int tiles_w = 0, tiles_h = 0;
+    std::vector<unsigned char> inked;  // per tile of the part, from its top left: any pixel covered
 };
 
 struct laid_actors {
@@ -528,7 +533,46 @@ bool lay_run(laid_run& run, const FR_splat_list& list, int width, int height)
                      Rectangle{static_cast<float>(run.left), static_cast<float>(run.top), static_cast<float>(run.w),
                                static_cast<float>(run.h)},
                      run.pixels.data());
+    // The tiles the pieces reach (a clear corner of one may mark a tile that
+    // stays clear, which is then drawn for nothing).
+    run.tiles_w = (run.w + INK_TILE - 1) / INK_TILE;
+    run.tiles_h = (run.h + INK_TILE - 1) / INK_TILE;
+    run.inked.assign(static_cast<size_t>(run.tiles_w) * static_cast<size_t>(run.tiles_h), 0);
+    for (const FR_splat_piece& p : list.pieces) {
+        const int tx0 = std::max(0, static_cast<int>(std::floor(p.x0)) - run.left) / INK_TILE;
+        const int ty0 = std::max(0, static_cast<int>(std::floor(p.y0)) - run.top) / INK_TILE;
+        const int tx1 = std::min(run.w - 1, static_cast<int>(std::ceil(p.x1)) - run.left) / INK_TILE;
+        const int ty1 = std::min(run.h - 1, static_cast<int>(std::ceil(p.y1)) - run.top) / INK_TILE;
+        for (int ty = ty0; ty <= ty1; ++ty)
+            for (int tx = tx0; tx <= tx1; ++tx)
+                run.inked[static_cast<size_t>(ty) * static_cast<size_t>(run.tiles_w) + static_cast<size_t>(tx)] = 1;
+    }
     return true;
+}
+
+// The run's picture over what is drawn, where it inks: each row of tiles as
+// its spans of inked tiles.
+void draw_run(const laid_run& run)
+{
+    BeginBlendMode(BLEND_ALPHA_PREMULTIPLY);
+    for (int ty = 0; ty < run.tiles_h; ++ty) {
+        const unsigned char* row = &run.inked[static_cast<size_t>(ty) * static_cast<size_t>(run.tiles_w)];
+        const int y0 = run.top + ty * INK_TILE, y1 = std::min(run.top + run.h, y0 + INK_TILE);
+        for (int tx = 0; tx < run.tiles_w;) {
+            if (!row[tx]) {
+                ++tx;
+                continue;
+            }
+            const int from = tx;
+            while (tx < run.tiles_w && row[tx]) ++tx;
+            const int x0 = run.left + from * INK_TILE, x1 = std::min(run.left + run.w, run.left + tx * INK_TILE);
+            DrawTextureRec(run.texture,
+                           Rectangle{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                                     static_cast<float>(y1 - y0)},
+                           Vector2{static_cast<float>(x0), static_cast<float>(y0)}, WHITE);
+        }
+    }
+    EndBlendMode();
 }
 
 }  // namespace
@@ -616,13 +660,7 @@ void PR_draw_laid_actors()
         }
         const laid_run& run = laid.runs[r++];
         k = run.last;
-        if (run.w == 0) continue;
-        BeginBlendMode(BLEND_ALPHA_PREMULTIPLY);
-        DrawTextureRec(run.texture,
-                       Rectangle{static_cast<float>(run.left), static_cast<float>(run.top), static_cast<float>(run.w),
-                                 static_cast<float>(run.h)},
-                       Vector2{static_cast<float>(run.left), static_cast<float>(run.top)}, WHITE);
-        EndBlendMode();
+        if (run.w > 0) draw_run(run);
     }
 }
 
