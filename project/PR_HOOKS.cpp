@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "PROJECT.h"
@@ -414,7 +415,7 @@ constexpr int COVER_CELL = 4;
 constexpr int INK_TILE = 16;
 
 struct laid_run {
-    size_t first, last;  // entries of the drawing order in the run, [first, last)
+    size_t last;         // the entry of the drawing order after the run's last
     int left, top, w, h; // the part of the picture its pieces reach; w 0: none
     std::vector<Color> pixels;  // w x h, premultiplied, what they cover in alpha
     Texture2D texture{};        // the picture's size; the run's part uploaded
@@ -439,7 +440,7 @@ struct sheet_pixels {
     bool readable;
     FR_splat_image image;
 };
-std::vector<sheet_pixels> sheets;
+std::deque<sheet_pixels> sheets;  // kept in place: the pieces point into them
 
 const FR_splat_image* pixels_of(const Texture2D& tex)
 {
@@ -607,7 +608,6 @@ bool PR_lay_merged_actors(int mode)
             continue;
         }
         laid_run& run = laid.runs[laid.run_count++];
-        run.first = k;
         laid.list.pieces.clear();
         for (; k < laid.order.size() && laid.lays[k]; ++k) lay_actor(snapshot[laid.order[k]], laid.list);
         run.last = k;
