@@ -715,6 +715,53 @@ void PR_render_scrolly_stargate(int direction, float scaling, float start_alpha,
     }
 }
 
+namespace {
+
+// One square of a letter: what DrawRing(centre, 0, radius, turn, 360 + turn,
+// 4) draws. Where the turn's span comes out at 360 degrees the library draws
+// a square of four segments from the middle, as two quads; the same square
+// is one quad (every pixel inside it is filled once either way, and its
+// edges are the same). Where rounding makes the span a hair more, the
+// library asks for more segments and draws a round disc: that is left to it.
+void letter_square(Vector2 centre, float radius, float turn, Color c)
+{
+    const float start = turn, end = 360.0f + turn;
+    if (!PR_letter_squares_as_quads || static_cast<int>(std::ceil((end - start) / 90.0f)) > 4 || radius <= 0.0f) {
+        DrawRing(centre, 0.0f, radius, start, end, 4, c);
+        return;
+    }
+    const float step = (end - start) / 4.0f;
+    const Texture2D shapes = GetShapesTexture();
+    const Rectangle r = GetShapesTextureRectangle();
+    const float u0 = r.x / static_cast<float>(shapes.width), u1 = (r.x + r.width) / static_cast<float>(shapes.width);
+    const float v0 = r.y / static_cast<float>(shapes.height), v1 = (r.y + r.height) / static_cast<float>(shapes.height);
+    const auto corner = [&](float angle) {
+        return Vector2{centre.x + std::cos(DEG2RAD * angle) * radius, centre.y + std::sin(DEG2RAD * angle) * radius};
+    };
+    // The corners worked out as the library's two quads work them out, in
+    // the order they run, turning back.
+    const float second = start + step * 2.0f;
+    const Vector2 p3 = corner(second + step), p2 = corner(start + step * 2.0f), p1 = corner(start + step),
+                  p0 = corner(start);
+    rlSetTexture(shapes.id);
+    rlBegin(RL_QUADS);
+    rlColor4ub(c.r, c.g, c.b, c.a);
+    rlTexCoord2f(u0, v0);
+    rlVertex2f(p3.x, p3.y);
+    rlTexCoord2f(u1, v0);
+    rlVertex2f(p2.x, p2.y);
+    rlTexCoord2f(u1, v1);
+    rlVertex2f(p1.x, p1.y);
+    rlTexCoord2f(u0, v1);
+    rlVertex2f(p0.x, p0.y);
+    rlEnd();
+    rlSetTexture(0);
+}
+
+}  // namespace
+
+bool PR_letter_squares_as_quads = true;
+
 void PR_scrolly_letter(int letter, float x, float y, Color color)
 {
     PR_demo_struct& d = demo_vars;
@@ -745,8 +792,8 @@ void PR_scrolly_letter(int letter, float x, float y, Color color)
                 if (cell_x < 0 || cell_x > 159 || cell_y < 0 || cell_y > 89) break;
                 const float energy = d.scrolly_grid[cell_x][cell_y];
                 const float brightness = energy == 0.0f ? 0.1f : energy * 0.01f;
-                DrawRing(Vector2{8.0f * cell_x - 3.0f, 8.0f * cell_y - 3.0f}, 0.0f, r / 6.0f, r, 360.0f + r, 4,
-                         Fade(color, (a / 255.0f) * brightness));
+                letter_square(Vector2{8.0f * cell_x - 3.0f, 8.0f * cell_y - 3.0f}, r / 6.0f, r,
+                              Fade(color, (a / 255.0f) * brightness));
                 d.scrolly_expo[cell_x][cell_y] = true;
             }
         }

@@ -103,6 +103,9 @@ void PR_prepare_scrolly();
 void PR_render_scrolly_stargate(int direction, float scaling, float start_alpha, float offset);
 // One scroll-text letter made of squares on the glow grid; marks scrolly_expo.
 void PR_scrolly_letter(int letter, float x, float y, Color color);
+// A letter's square is sent as one quad where the library would send two
+// (the same pixels; off to compare the two).
+extern bool PR_letter_squares_as_quads;
 
 // ---------------------------------------------------------------------------
 // The spiral tunnel (stage 6)

@@ -241,6 +241,45 @@ TEST_F(ScrollChannels, ScrollTextIsTheFullTable)
     EXPECT_EQ(text.substr(0, 19), "SCROLLIES ARE LOVE ");
 }
 
+// Each square of a letter sent as one quad gives the pixels of the library's
+// two, at every turn of the squares (timer 66 sets it) and glow, round discs
+// included where the library draws them.
+TEST_F(ScrollChannels, ScrollLetterSquaresAsOneQuadAreTheLibrarysSquares)
+{
+    PR_demo_struct& d = demo_vars;
+    d.scrolly_t_amp = 9.0f;
+    d.scrolly_t_freq = 3.0f;
+    for (int cx = 0; cx < 160; ++cx)
+        for (int cy = 0; cy < 90; ++cy) d.scrolly_grid[cx][cy] = static_cast<float>((cx * 7 + cy * 13) % 100);
+    RenderTexture2D rt = LoadRenderTexture(1280, 720);
+    int lit = 0;
+    for (int acc : {0, 1, 7, 29, 44, 61, 89}) {
+        timer[66].acc = acc;
+        d.scrolly_t_angle = 3.0f * static_cast<float>(acc);
+        const auto letters = [] {
+            ClearBackground(BLACK);
+            PR_scrolly_letter('W', 130.0f, 260.0f, WHITE);
+            PR_scrolly_letter('@', 620.0f, 300.0f, Color{255, 200, 90, 255});
+        };
+        PR_letter_squares_as_quads = false;
+        Image library = gfx_draw_upright(rt, BLACK, letters);
+        PR_letter_squares_as_quads = true;
+        Image one_quad = gfx_draw_upright(rt, BLACK, letters);
+        int differ = 0;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x) {
+                const Color a = gfx_pixel(library, x, y), b = gfx_pixel(one_quad, x, y);
+                differ += a.r != b.r || a.g != b.g || a.b != b.b;
+                lit += a.r > 0;
+            }
+        EXPECT_EQ(differ, 0) << "turn from timer " << acc;
+        UnloadImage(library);
+        UnloadImage(one_quad);
+    }
+    EXPECT_GT(lit, 20000) << "letters drawn";
+    UnloadRenderTexture(rt);
+}
+
 TEST_F(ScrollChannels, ScrollLetterSquaresCoverTheGlyphsCells)
 {
     PR_demo_struct& d = demo_vars;
