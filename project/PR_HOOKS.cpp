@@ -453,9 +453,11 @@ const FR_splat_image* pixels_of(const Texture2D& tex)
     return s.readable ? &s.image : nullptr;
 }
 
-// Whether the actor in `slot` is drawn as one plain cell of its sheet:
-// through the default shader with the alpha blend, unturned, unmirrored,
-// without a shadow or a jitter.
+// Whether the actor in `slot` is drawn as one plain cell of one of the
+// actor sheets (over its shadow cell, if it has one), whose pixels are read
+// back once: through the default shader with the alpha blend, unturned,
+// unmirrored, without a jitter. A picture drawn into while the show runs is
+// not a sheet.
 bool plain_sprite(int slot, const FR_actor_struct& s)
 {
     switch (s.type) {
@@ -470,9 +472,9 @@ bool plain_sprite(int slot, const FR_actor_struct& s)
         break;
     default: break;
     }
-    return s.mode == 1 && !s.shadow && s.s_angle == 0.0f && s.v_trim <= 0.0f && s.shader[0] != 2 &&
+    return s.mode == 1 && s.s_angle == 0.0f && s.v_trim <= 0.0f && s.shader[0] != 2 &&
            s.shader[0] != 3 && !s.fbo && s.x_jitter <= 0 && s.h_scale > 0.0f && s.facing != 2 &&
-           slot != FR_flags.debug_actor && pixels_of(s.tex) != nullptr;
+           slot != FR_flags.debug_actor && PR_is_actor_sheet(s.tex) && pixels_of(s.tex) != nullptr;
 }
 
 // Whether the actor's drawing can be laid; an actor that draws nothing can.
@@ -498,9 +500,16 @@ void lay_actor(const FR_actor_struct& s, FR_splat_list& list)
     const float kx = at.dest.width / at.src.width, ky = at.dest.height / at.src.height;
     const float x = at.dest.x - at.origin.x, y = at.dest.y - at.origin.y;
     const FR_splat_image* image = pixels_of(s.tex);
-    list.pieces.push_back(FR_splat_piece{image, x - at.src.x * kx, y - at.src.y * ky,
-                                         static_cast<float>(s.tex.width) * kx, static_cast<float>(s.tex.height) * ky,
-                                         x, y, x + at.dest.width, y + at.dest.height, Fade(s.tint, at.fade), 0.0f});
+    const auto cell = [&](float src_x, float src_y) {
+        list.pieces.push_back(FR_splat_piece{image, x - src_x * kx, y - src_y * ky,
+                                             static_cast<float>(s.tex.width) * kx,
+                                             static_cast<float>(s.tex.height) * ky, x, y, x + at.dest.width,
+                                             y + at.dest.height, Fade(s.tint, at.fade), 0.0f});
+    };
+    // The shadow is the sheet's first cell in the same place, under the actor
+    // (drawn or not where the actor's own opaque cell covers it, the same).
+    if (s.shadow) cell(0.0f, 0.0f);
+    cell(at.src.x, at.src.y);
 }
 
 // Lays the run's pieces into its picture and uploads the part they reach.

@@ -222,7 +222,12 @@ void PR_render_forest()
     if (FR_flags.puppet >= 0 && FR_flags.puppet < FR_MAX_ACTORS)
         PR_place_orbit_camera(Vector2{actors[FR_flags.puppet].pos.x, actors[FR_flags.puppet].pos.y});
     FR_sort_actors();
-    FR_merge_actors(0);
+    // The trees, about 250 overlapping opaque cells, laid on the processor
+    // from the nearest back cost what shows of them.
+    if (PR_actors_on_processor && PR_lay_merged_actors(0))
+        PR_draw_laid_actors();
+    else
+        FR_merge_actors(0);
     DrawTextureEx(t_logo_01, Vector2{W - t_logo_01.width + 40.0f, H - t_logo_01.height}, 0.0f, 1.0f, WHITE);
     draw_ticker();
 }

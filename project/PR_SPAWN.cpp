@@ -47,6 +47,18 @@ const actor_sheet* sheet_of(int type)
     return nullptr;
 }
 
+}  // namespace
+
+bool PR_is_actor_sheet(const Texture2D& texture)
+{
+    if (texture.id == 0) return false;
+    for (const actor_sheet& s : sheets)
+        if (s.tex->id == texture.id && s.tex->width == texture.width && s.tex->height == texture.height) return true;
+    return false;
+}
+
+namespace {
+
 constexpr Color spark_orange = {255, 161, 0, 255};
 constexpr Color smoke_grey = {111, 111, 111, 255};
 

@@ -11,6 +11,9 @@
 // frame_x, type, id 1, team 3, active. -1 (logged) for a type below 1, a full
 // pool or a type without a sheet.
 int PR_spawn_actor(int type, int frame_x, float x, float y, float z);
+// Whether `texture` is one of the sheets the actor types are spawned with:
+// the archive's own pictures, which do not change once loaded.
+bool PR_is_actor_sheet(const Texture2D& texture);
 
 // The fight: the fighters and their effects.
 int PR_spawn_investigator(int player);

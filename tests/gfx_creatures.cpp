@@ -773,9 +773,9 @@ TEST_F(Summoning, PastItsTwelfthStepTheChannelShowsTheMessage)
 }
 
 // The summoning's actors: rising tentacles carried by actors, see-through
-// grit among them and one actor with a shadow in the middle of their order,
-// which the processor does not lay. Laid on the processor in two runs either
-// side of it, the frame is the one drawn from quads, but for a level rounded
+// grit among them, one actor with a shadow and, just in front of it, one
+// drawn glowing, which the processor does not lay. Laid on the processor in
+// two runs either side of that, the frame is the one drawn from quads, but for a level rounded
 // the other way where see-through edges lie over each other and the odd line
 // of pixels on a texel's edge; the floor is left unshaded only where the
 // actors cover it.
@@ -800,6 +800,10 @@ TEST_F(Summoning, LaidOnTheProcessorTheActorsAreThePictureTheRasterizerDraws)
     actors[shadowed].shadow = true;
     actors[shadowed].frame_x = 1;
     actors[shadowed].scale = 3.0f;
+    const int glowing = PR_spawn_actor(1, 2, 500.0f, 501.0f, 0.0f);
+    ASSERT_GE(glowing, 0);
+    actors[glowing].mode = 2;
+    actors[glowing].scale = 3.0f;
     // Grit just behind it and just in front of it, where it lies.
     for (int k = 0; k < 4; ++k) {
         const int g = PR_spawn_grit(490.0f + 10.0f * static_cast<float>(k % 2), k < 2 ? 494.0f : 506.0f, 0.0f);
@@ -816,7 +820,7 @@ TEST_F(Summoning, LaidOnTheProcessorTheActorsAreThePictureTheRasterizerDraws)
     PR_actors_on_processor = true;
     restore_tentacles();
     Image laid = draw_alone(target, [] { PR_render_summoning(); });
-    EXPECT_EQ(PR_laid_actor_runs(), 2) << "either side of the shadowed actor";
+    EXPECT_EQ(PR_laid_actor_runs(), 2) << "either side of the glowing actor";
     // Under a transform the actors are not the target's own pixels: sent as quads.
     Image moved = draw_alone(target, [] {
         rlPushMatrix();

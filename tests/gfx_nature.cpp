@@ -9,6 +9,7 @@
 
 #include "gfx_support.h"
 #include "stack_offsets.h"
+#include "support.h"
 
 namespace {
 
@@ -285,6 +286,59 @@ TEST_F(ForestPicture, TheTickerRunsLeftAndStartsOverEvery3600Pixels)
         ASSERT_GT(compared, 250);
         EXPECT_GE(same, compared * 98 / 100);
     }
+}
+
+// The forest as the stage plants it, 256 trees settled on the ground round
+// the puppet, laid on the processor from the nearest back in two runs either
+// side of the puppet (a picture of its own, not a sheet, drawn as before):
+// the frame drawn from quads, but for the odd line of pixels on a texel's
+// edge.
+TEST_F(ForestPicture, LaidOnTheProcessorTheTreesAreThePictureTheRasterizerDraws)
+{
+    const FR_music_driver_struct saved_driver = FR_music_driver;
+    FR_music_driver = silent_music_driver();
+    t_trees = gfx_entry_texture(STACK_T_TREES);
+    t_32x = gfx_entry_texture(STACK_T_32X);
+    ASSERT_GT(t_trees.id, 0u);
+    init_cam();
+    PR_jump_to_stage(8);
+    int trees = 0, shadows = 0;
+    for (int i = 0; i < FR_MAX_ACTORS; ++i) {
+        if (actors[i].type == 10) actors[i].pos.z = 0.0f;  // settled, as after the first seconds
+        trees += actors[i].type == 10 && actors[i].active;
+        shadows += actors[i].type != 0 && actors[i].active && actors[i].shadow;
+    }
+    ASSERT_EQ(trees, 256);
+    EXPECT_GE(shadows, 1) << "the puppet";
+    ASSERT_GE(FR_flags.puppet, 0);
+    actors[FR_flags.puppet].pos = Vector3{500.0f, 500.0f, 0.0f};
+    demo_vars.forest_scroll = 2000.0f;  // the ticker in its gap
+    FR_take_snapshot();
+    PR_actors_on_processor = false;
+    Image quads = gfx_draw_upright(target, BLANK, [] { PR_render_forest(); });
+    EXPECT_EQ(PR_laid_actor_runs(), 0);
+    PR_actors_on_processor = true;
+    Image laid = gfx_draw_upright(target, BLANK, [] { PR_render_forest(); });
+    EXPECT_EQ(PR_laid_actor_runs(), 2);
+    int inked = 0, off = 0, far = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            const Color q = gfx_pixel(quads, x, y), l = gfx_pixel(laid, x, y);
+            inked += !near(q, LEAFY, 8);
+            off += !near(q, l, 1);
+            far += !near(q, l, 24);
+        }
+    EXPECT_GT(inked, 400000) << "trees over most of the screen";
+    EXPECT_LE(off, inked / 500);
+    EXPECT_LE(far, inked / 2000);
+    UnloadImage(quads);
+    UnloadImage(laid);
+    clear_actors();
+    for (Texture2D* t : {&t_trees, &t_32x}) {
+        UnloadTexture(*t);
+        *t = Texture2D{};
+    }
+    FR_music_driver = saved_driver;
 }
 
 TEST_F(ForestPicture, TheLogoSitsInTheBottomRightCorner)
