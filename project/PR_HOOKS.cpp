@@ -423,13 +423,24 @@ struct laid_run {
     std::vector<unsigned char> inked;  // per tile of the part, from its top left: any pixel covered
 };
 
+// A rectangle of pixels, [x0, x1) x [y0, y1).
+struct pixel_box {
+    int x0, y0, x1, y1;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
 struct laid_actors {
     bool active = false;
     std::vector<int> order;  // slots, in drawing order
     std::vector<unsigned char> lays;  // per entry: laid in a run
     laid_run runs[MAX_LAID_RUNS];
     int run_count = 0;
-    FR_splat_list list;
+    FR_splat_list list, second;
+    // Two runs joined: runs[0] holds both, laid as one, and is drawn all but
+    // over `hole`, where what lies between them draws; there runs[1] and
+    // runs[2] hold the first and the second run alone.
+    bool joined = false;
+    pixel_box hole{0, 0, 0, 0};
 };
 laid_actors laid;
 
@@ -512,8 +523,9 @@ void lay_actor(const FR_actor_struct& s, FR_splat_list& list)
     cell(at.src.x, at.src.y);
 }
 
-// Lays the run's pieces into its picture and uploads the part they reach.
-bool lay_run(laid_run& run, const FR_splat_list& list, int width, int height)
+// Lays the run's pieces into its picture, within `clip` of the width x
+// height picture, and uploads the part they reach.
+bool lay_run(laid_run& run, const FR_splat_list& list, const pixel_box& clip, int width, int height)
 {
     float x0 = static_cast<float>(width), y0 = static_cast<float>(height), x1 = 0.0f, y1 = 0.0f;
     for (const FR_splat_piece& p : list.pieces) {
@@ -522,10 +534,10 @@ bool lay_run(laid_run& run, const FR_splat_list& list, int width, int height)
         x1 = std::max(x1, p.x1);
         y1 = std::max(y1, p.y1);
     }
-    run.left = std::max(0, static_cast<int>(std::floor(x0)));
-    run.top = std::max(0, static_cast<int>(std::floor(y0)));
-    run.w = std::min(width, static_cast<int>(std::ceil(x1))) - run.left;
-    run.h = std::min(height, static_cast<int>(std::ceil(y1))) - run.top;
+    run.left = std::max({0, clip.x0, static_cast<int>(std::floor(x0))});
+    run.top = std::max({0, clip.y0, static_cast<int>(std::floor(y0))});
+    run.w = std::min({width, clip.x1, static_cast<int>(std::ceil(x1))}) - run.left;
+    run.h = std::min({height, clip.y1, static_cast<int>(std::ceil(y1))}) - run.top;
     if (run.w <= 0 || run.h <= 0) {
         run.w = run.h = 0;
         return true;
@@ -560,9 +572,19 @@ bool lay_run(laid_run& run, const FR_splat_list& list, int width, int height)
     return true;
 }
 
-// The run's picture over what is drawn, where it inks: each row of tiles as
-// its spans of inked tiles.
-void draw_run(const laid_run& run)
+// Part of a run's picture, in place.
+void draw_part(const laid_run& run, int x0, int y0, int x1, int y1)
+{
+    if (x1 <= x0 || y1 <= y0) return;
+    DrawTextureRec(run.texture,
+                   Rectangle{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                             static_cast<float>(y1 - y0)},
+                   Vector2{static_cast<float>(x0), static_cast<float>(y0)}, WHITE);
+}
+
+// The run's picture over what is drawn, where it inks, all but over `hole`:
+// each row of tiles as its spans of inked tiles.
+void draw_run(const laid_run& run, const pixel_box& hole = pixel_box{0, 0, 0, 0})
 {
     BeginBlendMode(BLEND_ALPHA_PREMULTIPLY);
     for (int ty = 0; ty < run.tiles_h; ++ty) {
@@ -576,13 +598,52 @@ void draw_run(const laid_run& run)
             const int from = tx;
             while (tx < run.tiles_w && row[tx]) ++tx;
             const int x0 = run.left + from * INK_TILE, x1 = std::min(run.left + run.w, run.left + tx * INK_TILE);
-            DrawTextureRec(run.texture,
-                           Rectangle{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
-                                     static_cast<float>(y1 - y0)},
-                           Vector2{static_cast<float>(x0), static_cast<float>(y0)}, WHITE);
+            if (hole.empty() || x1 <= hole.x0 || x0 >= hole.x1 || y1 <= hole.y0 || y0 >= hole.y1) {
+                draw_part(run, x0, y0, x1, y1);
+                continue;
+            }
+            // Round the hole: the rows above and below it, and either side.
+            draw_part(run, x0, y0, x1, std::min(y1, hole.y0));
+            draw_part(run, x0, std::max(y0, hole.y1), x1, y1);
+            const int my0 = std::max(y0, hole.y0), my1 = std::min(y1, hole.y1);
+            draw_part(run, x0, my0, std::min(x1, hole.x0), my1);
+            draw_part(run, std::max(x0, hole.x1), my0, x1, my1);
         }
     }
     EndBlendMode();
+}
+
+// Where an actor that is not laid can draw, a pixel more either way; false
+// where that is not known (a kind of actor drawn some other way, turned, or
+// placed with a jitter, which would take a random number).
+bool drawn_within(int slot, const FR_actor_struct& s, pixel_box& out)
+{
+    if (!s.active) {
+        out = pixel_box{0, 0, 0, 0};
+        return true;
+    }
+    switch (s.type) {
+    case 3:
+    case 4:
+    case 43:
+    case 50:
+    case 69:
+    case 88: return false;
+    case 8:
+        if (demo_vars.tint_hack) return false;
+        break;
+    default: break;
+    }
+    if (s.mode != 1 || s.s_angle != 0.0f || s.x_jitter > 0 || slot == FR_flags.debug_actor) return false;
+    sprite_place at;
+    if (!place_sprite(s, at)) {
+        out = pixel_box{0, 0, 0, 0};
+        return true;
+    }
+    const float x = at.dest.x - at.origin.x, y = at.dest.y - at.origin.y;
+    out = pixel_box{static_cast<int>(std::floor(x)) - 1, static_cast<int>(std::floor(y)) - 1,
+                    static_cast<int>(std::ceil(x + at.dest.width)) + 1, static_cast<int>(std::ceil(y + at.dest.height)) + 1};
+    return true;
 }
 
 }  // namespace
@@ -610,7 +671,59 @@ bool PR_lay_merged_actors(int mode)
         laid.lays.push_back(lays ? 1 : 0);
     }
     laid.run_count = 0;
+    laid.joined = false;
     if (runs > MAX_LAID_RUNS) return false;
+    const pixel_box screen{0, 0, width, height};
+    // Two runs with actors between them that draw within a known box: the two
+    // laid as one everywhere but in that box.
+    if (runs == 2) {
+        size_t first_end = 0, second_begin = 0;
+        while (!laid.lays[first_end]) ++first_end;
+        while (laid.lays[first_end]) ++first_end;
+        second_begin = first_end;
+        pixel_box hole{width, height, 0, 0};
+        bool known = true;
+        for (; !laid.lays[second_begin]; ++second_begin) {
+            pixel_box b;
+            if (!drawn_within(laid.order[second_begin], snapshot[laid.order[second_begin]], b)) {
+                known = false;
+                break;
+            }
+            if (b.empty()) continue;
+            hole = pixel_box{std::min(hole.x0, b.x0), std::min(hole.y0, b.y0), std::max(hole.x1, b.x1),
+                             std::max(hole.y1, b.y1)};
+        }
+        if (known) {
+            laid.list.pieces.clear();
+            laid.second.pieces.clear();
+            size_t k = 0;
+            while (!laid.lays[k]) ++k;
+            for (; k < first_end; ++k) lay_actor(snapshot[laid.order[k]], laid.list);
+            const size_t first_pieces = laid.list.pieces.size();
+            for (k = second_begin; k < laid.order.size() && laid.lays[k]; ++k)
+                lay_actor(snapshot[laid.order[k]], laid.second);
+            laid.runs[1].last = first_end;
+            laid.runs[2].last = k;
+            hole = pixel_box{std::max(0, hole.x0), std::max(0, hole.y0), std::min(width, hole.x1),
+                             std::min(height, hole.y1)};
+            laid.hole = hole;
+            // The first run alone and the second alone, where the hole is.
+            if (hole.empty()) {
+                laid.runs[1].w = laid.runs[1].h = laid.runs[2].w = laid.runs[2].h = 0;
+            } else {
+                if (!lay_run(laid.runs[1], laid.list, hole, width, height)) laid.runs[1].w = laid.runs[1].h = 0;
+                if (!lay_run(laid.runs[2], laid.second, hole, width, height)) laid.runs[2].w = laid.runs[2].h = 0;
+            }
+            // Both as one.
+            laid.list.pieces.insert(laid.list.pieces.end(), laid.second.pieces.begin(), laid.second.pieces.end());
+            if (!lay_run(laid.runs[0], laid.list, screen, width, height)) laid.runs[0].w = laid.runs[0].h = 0;
+            laid.list.pieces.resize(first_pieces);
+            laid.run_count = 2;
+            laid.joined = true;
+            laid.active = true;
+            return true;
+        }
+    }
     for (size_t k = 0; k < laid.order.size();) {
         if (!laid.lays[k]) {
             ++k;
@@ -620,7 +733,7 @@ bool PR_lay_merged_actors(int mode)
         laid.list.pieces.clear();
         for (; k < laid.order.size() && laid.lays[k]; ++k) lay_actor(snapshot[laid.order[k]], laid.list);
         run.last = k;
-        if (!lay_run(run, laid.list, width, height)) run.w = run.h = 0;  // the texture failed: nothing to show
+        if (!lay_run(run, laid.list, screen, width, height)) run.w = run.h = 0;  // the texture failed: nothing to show
     }
     laid.active = true;
     return true;
@@ -631,13 +744,20 @@ int PR_laid_actor_runs()
     return laid.run_count;
 }
 
+bool PR_laid_runs_joined()
+{
+    return laid.joined;
+}
+
 void PR_laid_actors_cover(std::vector<Rectangle>& out)
 {
     if (!laid.active) return;
     const int cw = (FR_flags.screen_w + COVER_CELL - 1) / COVER_CELL, ch = (FR_flags.screen_h + COVER_CELL - 1) / COVER_CELL;
     static std::vector<unsigned char> covered;
     covered.assign(static_cast<size_t>(cw) * static_cast<size_t>(ch), 0);
-    for (int r = 0; r < laid.run_count; ++r) {
+    // Joined, the first picture holds both runs.
+    const int pictures = laid.joined ? 1 : laid.run_count;
+    for (int r = 0; r < pictures; ++r) {
         const laid_run& run = laid.runs[r];
         // The cells wholly inside the run's part, each covered where its every pixel is.
         const int cx0 = (run.left + COVER_CELL - 1) / COVER_CELL, cx1 = (run.left + run.w) / COVER_CELL;
@@ -660,6 +780,27 @@ void PR_draw_laid_actors()
 {
     if (!laid.active) return;
     laid.active = false;
+    if (laid.joined) {
+        // Both runs as one round the hole; in it, each run in its place.
+        bool first = true;
+        for (size_t k = 0; k < laid.order.size();) {
+            if (!laid.lays[k]) {
+                ingame_draw_actor(laid.order[k]);
+                ++k;
+                continue;
+            }
+            if (first) {
+                if (laid.runs[0].w > 0) draw_run(laid.runs[0], laid.hole);
+                if (laid.runs[1].w > 0) draw_run(laid.runs[1]);
+                k = laid.runs[1].last;
+                first = false;
+            } else {
+                if (laid.runs[2].w > 0) draw_run(laid.runs[2]);
+                k = laid.runs[2].last;
+            }
+        }
+        return;
+    }
     int r = 0;
     for (size_t k = 0; k < laid.order.size();) {
         if (!laid.lays[k]) {

@@ -28,6 +28,10 @@ void PR_prepare_merged_tentacles(int mode);
 bool PR_lay_merged_actors(int mode);
 // Runs laid by the last call (0 when it laid none).
 int PR_laid_actor_runs();
+// Whether the last call laid its two runs as one everywhere but where the
+// actors between them draw (known for plain unturned cells), each run alone
+// only there.
+bool PR_laid_runs_joined();
 // The cells (4 pixels square) that the laid actors cover entirely, as
 // rectangles appended to `out`.
 void PR_laid_actors_cover(std::vector<Rectangle>& out);

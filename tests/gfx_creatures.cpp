@@ -821,6 +821,21 @@ TEST_F(Summoning, LaidOnTheProcessorTheActorsAreThePictureTheRasterizerDraws)
     restore_tentacles();
     Image laid = draw_alone(target, [] { PR_render_summoning(); });
     EXPECT_EQ(PR_laid_actor_runs(), 2) << "either side of the glowing actor";
+    EXPECT_FALSE(PR_laid_runs_joined()) << "where it glows is not worked out";
+    // Drawn through the wave shader instead, it draws within its cell's
+    // place: the two runs are laid as one everywhere else.
+    actors[glowing].mode = 1;
+    actors[glowing].shader[0] = 2;
+    for (int k = 0; k < 6; ++k) actors[glowing].s_vars[k] = 10.0f;
+    FR_take_snapshot();
+    restore_tentacles();
+    PR_actors_on_processor = false;
+    Image waved_quads = draw_alone(target, [] { PR_render_summoning(); });
+    PR_actors_on_processor = true;
+    restore_tentacles();
+    Image waved_laid = draw_alone(target, [] { PR_render_summoning(); });
+    EXPECT_EQ(PR_laid_actor_runs(), 2);
+    EXPECT_TRUE(PR_laid_runs_joined());
     // Under a transform the actors are not the target's own pixels: sent as quads.
     Image moved = draw_alone(target, [] {
         rlPushMatrix();
@@ -837,7 +852,9 @@ TEST_F(Summoning, LaidOnTheProcessorTheActorsAreThePictureTheRasterizerDraws)
     const int inked = colour_beyond(quads, bare, 8);
     EXPECT_GT(inked, 60000) << "actors on the screen";
     expect_laid_as_drawn(laid, quads, inked, 2000);
-    for (Image* img : {&quads, &laid, &bare}) UnloadImage(*img);
+    EXPECT_GT(colour_beyond(waved_quads, quads, 8), 100) << "the waved actor shows";
+    expect_laid_as_drawn(waved_laid, waved_quads, inked, 2000);
+    for (Image* img : {&quads, &laid, &waved_quads, &waved_laid, &bare}) UnloadImage(*img);
     PR_free_all_tentacles();
     for (int i = 0; i < FR_MAX_ACTORS; ++i) actors[i].type = snapshot[i].type = 0;
     for (Texture2D* t : {&t_segment, &t_border, &t_sucker, &t_16x, &t_32x}) {

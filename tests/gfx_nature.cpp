@@ -290,9 +290,9 @@ TEST_F(ForestPicture, TheTickerRunsLeftAndStartsOverEvery3600Pixels)
 
 // The forest as the stage plants it, 256 trees settled on the ground round
 // the puppet, laid on the processor from the nearest back in two runs either
-// side of the puppet (a picture of its own, not a sheet, drawn as before):
-// the frame drawn from quads, but for the odd line of pixels on a texel's
-// edge.
+// side of the puppet (a picture of its own, not a sheet, drawn as before),
+// joined everywhere but where the puppet lies: the frame drawn from quads,
+// but for the odd line of pixels on a texel's edge.
 TEST_F(ForestPicture, LaidOnTheProcessorTheTreesAreThePictureTheRasterizerDraws)
 {
     const FR_music_driver_struct saved_driver = FR_music_driver;
@@ -320,6 +320,7 @@ TEST_F(ForestPicture, LaidOnTheProcessorTheTreesAreThePictureTheRasterizerDraws)
     PR_actors_on_processor = true;
     Image laid = gfx_draw_upright(target, BLANK, [] { PR_render_forest(); });
     EXPECT_EQ(PR_laid_actor_runs(), 2);
+    EXPECT_TRUE(PR_laid_runs_joined()) << "as one, but where the puppet is";
     int inked = 0, off = 0, far = 0;
     for (int y = 0; y < 720; ++y)
         for (int x = 0; x < 1280; ++x) {
