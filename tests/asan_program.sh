@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole program built with AddressSanitizer and UBSan (telemurk_asan),
-# run briefly: four stages of the show (the scroller, the tunnel, the
-# summoning, the fight) and a computer-against-computer match of the game
+# run briefly: five stages of the show (the scroller, the forest, the tunnel,
+# the summoning, the fight) and a computer-against-computer match of the game
 # alone. A run fails on a crash, a sanitizer report, a leak of the
 # program's own, an error line in its log or a non-zero exit status.
 set -u
@@ -36,6 +36,7 @@ run() {  # run NAME ARGS...
 }
 
 run stage5 --windowed --fixed-step --seed 5 --stage 5 --frames 600
+run stage8 --windowed --fixed-step --seed 8 --stage 8 --frames 600
 run stage12 --windowed --fixed-step --seed 12 --stage 12 --frames 700
 run stage13 --windowed --fixed-step --seed 13 --stage 13 --frames 700
 run stage14 --windowed --fixed-step --seed 14 --stage 14 --frames 600
