@@ -464,12 +464,10 @@ const FR_splat_image* pixels_of(const Texture2D& tex)
     return s.readable ? &s.image : nullptr;
 }
 
-// Whether the actor in `slot` is drawn as one plain cell of one of the
-// actor sheets (over its shadow cell, if it has one), whose pixels are read
-// back once: through the default shader with the alpha blend, unturned,
-// unmirrored, without a jitter. A picture drawn into while the show runs is
-// not a sheet.
-bool plain_sprite(int slot, const FR_actor_struct& s)
+// Whether ingame_draw_actor draws the actor as a cell of its sheet
+// (draw_ordinary), not as a letter, ring, shield or tentacle, or between
+// shader changes.
+bool drawn_as_a_cell(const FR_actor_struct& s)
 {
     switch (s.type) {
     case 3:
@@ -478,11 +476,19 @@ bool plain_sprite(int slot, const FR_actor_struct& s)
     case 50:
     case 69:
     case 88: return false;
-    case 8:
-        if (demo_vars.tint_hack) return false;
-        break;
-    default: break;
+    case 8: return !demo_vars.tint_hack;
+    default: return true;
     }
+}
+
+// Whether the actor in `slot` is drawn as one plain cell of one of the
+// actor sheets (over its shadow cell, if it has one), whose pixels are read
+// back once: through the default shader with the alpha blend, unturned,
+// unmirrored, without a jitter. A picture drawn into while the show runs is
+// not a sheet.
+bool plain_sprite(int slot, const FR_actor_struct& s)
+{
+    if (!drawn_as_a_cell(s)) return false;
     return s.mode == 1 && s.s_angle == 0.0f && s.v_trim <= 0.0f && s.shader[0] != 2 &&
            s.shader[0] != 3 && !s.fbo && s.x_jitter <= 0 && s.h_scale > 0.0f && s.facing != 2 &&
            slot != FR_flags.debug_actor && PR_is_actor_sheet(s.tex) && pixels_of(s.tex) != nullptr;
@@ -622,18 +628,7 @@ bool drawn_within(int slot, const FR_actor_struct& s, pixel_box& out)
         out = pixel_box{0, 0, 0, 0};
         return true;
     }
-    switch (s.type) {
-    case 3:
-    case 4:
-    case 43:
-    case 50:
-    case 69:
-    case 88: return false;
-    case 8:
-        if (demo_vars.tint_hack) return false;
-        break;
-    default: break;
-    }
+    if (!drawn_as_a_cell(s)) return false;
     if (s.mode != 1 || s.s_angle != 0.0f || s.x_jitter > 0 || slot == FR_flags.debug_actor) return false;
     sprite_place at;
     if (!place_sprite(s, at)) {

@@ -671,6 +671,24 @@ TEST_F(Summoning, SkyFogBandAndFloorLieWhereTheyBelong)
     UnloadImage(img);
 }
 
+// The floor drawn plain (the default shader, the ocean floor's opaque
+// texture) while it is in scope.
+struct PlainFloor {
+    Material& floor = models[0].materials[0];
+    const Shader kept_shader = floor.shader;
+    const Texture2D kept_texture = floor.maps[MATERIAL_MAP_DIFFUSE].texture;
+    PlainFloor()
+    {
+        floor.shader = Shader{rlGetShaderIdDefault(), rlGetShaderLocsDefault()};
+        floor.maps[MATERIAL_MAP_DIFFUSE].texture = t_ocean_floor;
+    }
+    ~PlainFloor()
+    {
+        floor.shader = kept_shader;
+        floor.maps[MATERIAL_MAP_DIFFUSE].texture = kept_texture;
+    }
+};
+
 // The floor alone, opaque, over a magenta ground, through the channel's camera.
 Image floor_alone()
 {
@@ -687,11 +705,7 @@ Image floor_alone()
 // outline says, not far within it.
 TEST_F(Summoning, TheFloorsOutlineIsWhereItIsDrawn)
 {
-    Material& floor = models[0].materials[0];
-    const Shader kept_shader = floor.shader;
-    const Texture2D kept_texture = floor.maps[MATERIAL_MAP_DIFFUSE].texture;
-    floor.shader = Shader{rlGetShaderIdDefault(), rlGetShaderLocsDefault()};
-    floor.maps[MATERIAL_MAP_DIFFUSE].texture = t_ocean_floor;
+    const PlainFloor plain;
     PR_place_orbit_camera(Vector2{500.0f, 500.0f});
     const PR_screen_outline o = PR_floor_outline(models[0], Vector3{500.0f, 0.0f, 500.0f}, 64.0f, camera, 1280, 720);
     ASSERT_GE(o.count, 3);
@@ -718,8 +732,6 @@ TEST_F(Summoning, TheFloorsOutlineIsWhereItIsDrawn)
     under.position.y = -5.0f;
     EXPECT_EQ(PR_floor_outline(models[0], Vector3{500.0f, 0.0f, 500.0f}, 64.0f, under, 1280, 720).count, 0);
     UnloadImage(img);
-    floor.shader = kept_shader;
-    floor.maps[MATERIAL_MAP_DIFFUSE].texture = kept_texture;
 }
 
 // The rays are left out where the opaque floor is drawn over them: the
@@ -727,11 +739,7 @@ TEST_F(Summoning, TheFloorsOutlineIsWhereItIsDrawn)
 // texel row rounds the other way at a cut.
 TEST_F(Summoning, RaysLeftOutUnderTheFloorChangeNothingThatShows)
 {
-    Material& floor = models[0].materials[0];
-    const Shader kept_shader = floor.shader;
-    const Texture2D kept_texture = floor.maps[MATERIAL_MAP_DIFFUSE].texture;
-    floor.shader = Shader{rlGetShaderIdDefault(), rlGetShaderLocsDefault()};
-    floor.maps[MATERIAL_MAP_DIFFUSE].texture = t_ocean_floor;
+    const PlainFloor plain;
     PR_place_orbit_camera(Vector2{500.0f, 500.0f});
     static PR_screen_outline outline;
     outline = PR_floor_outline(models[0], Vector3{500.0f, 0.0f, 500.0f}, 64.0f, camera, 1280, 720);
@@ -757,8 +765,6 @@ TEST_F(Summoning, RaysLeftOutUnderTheFloorChangeNothingThatShows)
     EXPECT_GT(gfx_count(whole, sky, [](Color c) { return c.b < 150; }), 1000) << "rays hang in the sky";
     UnloadImage(whole);
     UnloadImage(cut);
-    floor.shader = kept_shader;
-    floor.maps[MATERIAL_MAP_DIFFUSE].texture = kept_texture;
 }
 
 TEST_F(Summoning, PastItsTwelfthStepTheChannelShowsTheMessage)
