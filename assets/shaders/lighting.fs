@@ -40,29 +40,33 @@ void main()
     vec3 diffuse = vec3(0.0);
     vec3 specular = vec3(0.0);
     for (int i = 0; i < MAX_LIGHTS; i++) {
-        if (lights[i].enabled != 1) continue;
-        vec3 toLight;
-        float reach = 1.0;
-        if (lights[i].type == LIGHT_DIRECTIONAL) {
-            toLight = -normalize(lights[i].target - lights[i].position);
-        } else {
-            vec3 d = lights[i].position - fragPosition;
-            float dist = length(d);
-            toLight = d / max(dist, 0.0001);
-            reach = 1.0 / (1.0 + 0.0025 * dist * dist);
-        }
-        float facing = max(dot(normal, toLight), 0.0);
-        diffuse += lights[i].color.rgb * facing * reach;
-        if (facing > 0.0) {
-            vec3 halfway = normalize(toLight + toView);
-            // The 16th power by four squarings: far cheaper than pow on a
-            // software rasterizer, and the frames come out the same.
-            float shine = max(dot(normal, halfway), 0.0);
-            shine *= shine;
-            shine *= shine;
-            shine *= shine;
-            shine *= shine;
-            specular += lights[i].color.rgb * shine * 0.3 * reach;
+        // A light that is off is stepped over by a branch round its body, not
+        // by continue: the software rasterizer unrolls this loop then, and
+        // lights a pixel in about half the time.
+        if (lights[i].enabled == 1) {
+            vec3 toLight;
+            float reach = 1.0;
+            if (lights[i].type == LIGHT_DIRECTIONAL) {
+                toLight = -normalize(lights[i].target - lights[i].position);
+            } else {
+                vec3 d = lights[i].position - fragPosition;
+                float dist = length(d);
+                toLight = d / max(dist, 0.0001);
+                reach = 1.0 / (1.0 + 0.0025 * dist * dist);
+            }
+            float facing = max(dot(normal, toLight), 0.0);
+            diffuse += lights[i].color.rgb * facing * reach;
+            if (facing > 0.0) {
+                vec3 halfway = normalize(toLight + toView);
+                // The 16th power by four squarings: far cheaper than pow on a
+                // software rasterizer, and the frames come out the same.
+                float shine = max(dot(normal, halfway), 0.0);
+                shine *= shine;
+                shine *= shine;
+                shine *= shine;
+                shine *= shine;
+                specular += lights[i].color.rgb * shine * 0.3 * reach;
+            }
         }
     }
 
