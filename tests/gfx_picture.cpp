@@ -803,4 +803,58 @@ TEST_F(Picture, LightingShaderLightsAPlaneAroundAPointLight)
     lightsCount = 0;
 }
 
+// A light that is switched off adds nothing, whatever its record holds (a
+// directional light aimed from its target at itself has no direction at
+// all), and switched on it lights the plane.
+TEST_F(Picture, LightingShaderLeavesOutALightThatIsOff)
+{
+    lightsCount = 0;
+    static Model plane = LoadModelFromMesh(GenMeshPlane(10.0f, 10.0f, 4, 4));
+    plane.materials[0].shader = lighting;
+    static Camera3D cam{};
+    cam.position = Vector3{0.0f, 12.0f, 0.01f};
+    cam.up = Vector3{0.0f, 1.0f, 0.0f};
+    cam.fovy = 45.0f;
+    cam.projection = CAMERA_PERSPECTIVE;
+    const float view[3] = {cam.position.x, cam.position.y, cam.position.z};
+    SetShaderValue(lighting, lighting_vLoc, view, SHADER_UNIFORM_VEC3);
+    const auto draw = [] {
+        BeginMode3D(cam);
+        DrawModel(plane, Vector3{0.0f, 0.0f, 0.0f}, 1.0f, WHITE);
+        EndMode3D();
+    };
+    const Light first = CreateLight(LIGHT_POINT, Vector3{-2.0f, 1.0f, 0.0f}, Vector3{0, 0, 0}, WHITE, lighting);
+    Light second = CreateLight(LIGHT_POINT, Vector3{3.0f, 1.0f, 3.0f}, Vector3{0, 0, 0}, WHITE, lighting);
+    Light third = CreateLight(LIGHT_DIRECTIONAL, Vector3{1, 1, 1}, Vector3{1, 1, 1}, WHITE, lighting);
+    Light fourth = CreateLight(LIGHT_POINT, Vector3{0.0f, 1.0f, 3.0f}, Vector3{0, 0, 0}, WHITE, lighting);
+    ASSERT_TRUE(first.enabled && second.enabled && third.enabled && fourth.enabled);
+    second.enabled = third.enabled = fourth.enabled = false;
+    for (const Light& l : {second, third, fourth}) UpdateLightValues(lighting, l);
+    Image off = draw_on_black(draw);
+    // The lights that are off moved and aimed elsewhere.
+    second.position = Vector3{-3.0f, 1.0f, -3.0f};
+    third.target = Vector3{0, 0, 0};
+    fourth.type = LIGHT_DIRECTIONAL;
+    for (const Light& l : {second, third, fourth}) UpdateLightValues(lighting, l);
+    Image moved = draw_on_black(draw);
+    second.enabled = true;
+    UpdateLightValues(lighting, second);
+    Image on = draw_on_black(draw);
+
+    int differ = 0, brighter = 0;
+    for (int y = 0; y < off.height; ++y)
+        for (int x = 0; x < off.width; ++x) {
+            const Color a = GetImageColor(off, x, y), b = GetImageColor(moved, x, y), c = GetImageColor(on, x, y);
+            differ += !same_rgb(a, b);
+            brighter += c.r + c.g + c.b > a.r + a.g + a.b + 30;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(brighter, 2000);  // the second light, on, lights its corner
+    EXPECT_GT(mean(off, 640, 360, 5, 5).luma(), 40.0f);  // the first light and the ambient term still show
+    UnloadImage(off);
+    UnloadImage(moved);
+    UnloadImage(on);
+    lightsCount = 0;
+}
+
 }  // namespace
