@@ -150,9 +150,17 @@ void lay_under(const FR_splat_piece& p, const prepared& q, const band_rows& band
                 const uint32_t a = alpha_as_is ? t.a : (t.a * ga + 32768u) >> 16;
                 if (a == 0) continue;
                 Color& d = row[at];
+                const uint32_t r = channel(t.r, gr, lr), g = channel(t.g, gg, lg), b = channel(t.b, gb, lb);
+                if (a == 255 && d.a == 255) {
+                    // Nothing laid here yet (every share laid is at least 1):
+                    // an opaque texel is the pixel.
+                    d = Color{static_cast<unsigned char>(r), static_cast<unsigned char>(g),
+                              static_cast<unsigned char>(b), 0};
+                    bits |= 1ull << (at & 63);
+                    continue;
+                }
                 // The share of this piece that shows, and what then still shows behind.
                 const int share = a == 255 ? d.a : mul255(d.a, static_cast<int>(a));
-                const uint32_t r = channel(t.r, gr, lr), g = channel(t.g, gg, lg), b = channel(t.b, gb, lb);
                 d.r = static_cast<unsigned char>(d.r + mul255(static_cast<int>(r), share));
                 d.g = static_cast<unsigned char>(d.g + mul255(static_cast<int>(g), share));
                 d.b = static_cast<unsigned char>(d.b + mul255(static_cast<int>(b), share));
