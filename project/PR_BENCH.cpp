@@ -212,15 +212,27 @@ int PR_run_bench()
     return 0;
 }
 
-int PR_run_stage_bench(int stage)
+namespace {
+
+// The empty CRT frame's costs, added to `into`.
+void time_empty_frames(Costs& into)
 {
-    // The empty CRT frame first, the baseline every channel is compared with.
-    Costs empty;
     for (int f = 0; f < WARM_UP_FRAMES + MEASURED_FRAMES; ++f) {
         const Cost frame = time_case_frame(BenchCase{"empty frame, CRT", with_crt, PR_compose_frame});
-        if (f >= WARM_UP_FRAMES) empty.add(frame);
+        if (f >= WARM_UP_FRAMES) into.add(frame);
     }
-    const Baseline baseline = baseline_of(empty);
+}
+
+}  // namespace
+
+int PR_run_stage_bench(int stage)
+{
+    // The empty CRT frame, the baseline every channel is compared with, is
+    // timed before the stage and again after it: on a shared machine whose
+    // speed drifts over a run, the two together stand for the whole run far
+    // better than either alone.
+    Costs empty;
+    time_empty_frames(empty);
 
     // Then the stage from its entry, as the show plays it: every frame is one
     // 60th of a second of show time, its logic ticks and its drawing timed
@@ -248,9 +260,15 @@ int PR_run_stage_bench(int stage)
         drawing.add(between(t1, t2));
         total.add(between(t0, t2));
     }
+    const size_t stage_frames = total.wall.size();
+    const bool ended = PR_flags.demo_stage != stage;
+    time_empty_frames(empty);
+    quiet();
+    const Baseline baseline = baseline_of(empty);
 
-    printf("Stage %d at %dx%d: %zu frames from its entry (after %d warm-up frames)\n", stage, FR_flags.OS_w,
-           FR_flags.OS_h, total.wall.size(), STAGE_WARM_UP_FRAMES);
+    printf("Stage %d at %dx%d: %zu frames from its entry (after %d warm-up frames); the empty frame\n"
+           "%d frames before them and %d after\n",
+           stage, FR_flags.OS_w, FR_flags.OS_h, stage_frames, STAGE_WARM_UP_FRAMES, MEASURED_FRAMES, MEASURED_FRAMES);
     print_header();
     print_row("empty frame, CRT", empty, baseline);
     char name[40];
@@ -260,8 +278,7 @@ int PR_run_stage_bench(int stage)
     print_row(name, drawing, baseline);
     snprintf(name, sizeof name, "stage %d, whole frame", stage);
     print_row(name, total, baseline);
-    if (PR_flags.demo_stage != stage)
-        printf("(the stage ended after %zu frames)\n", total.wall.size() + STAGE_WARM_UP_FRAMES);
+    if (ended) printf("(the stage ended after %zu frames)\n", stage_frames + STAGE_WARM_UP_FRAMES);
     fflush(stdout);
     return 0;
 }
