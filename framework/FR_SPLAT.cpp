@@ -43,6 +43,7 @@ struct prepared {
     uint32_t gain[3];    // texel value to drawn value
     uint32_t lift[3];    // the fog's share, with the rounding half
     uint32_t alpha_gain; // texel alpha to drawn alpha, 65536 = as it is
+    float u_step, v_step; // texels a pixel steps over, across and down
 };
 
 // The part of the picture laid: pixels [left, left + w) x [top, top + h).
@@ -68,13 +69,18 @@ prepared prepare(const FR_splat_piece& p, Color fog_color, const area& a)
         q.lift[c] = static_cast<uint32_t>((static_cast<float>(fogc[c]) * fog + 0.5f) * one);
     }
     q.alpha_gain = static_cast<uint32_t>(static_cast<float>(p.tint.a) / 255.0f * one + 0.5f);
+    if (p.image != nullptr && p.quad_w > 0.0f && p.quad_h > 0.0f) {
+        q.u_step = static_cast<float>(p.image->width) / p.quad_w;
+        q.v_step = static_cast<float>(p.image->height) / p.quad_h;
+    }
     return q;
 }
 
-// Texel index of a pixel centre, wrapped as a repeating texture wraps it.
-inline int texel_of(float centre, float start, float size, int texels)
+// Texel index of a pixel centre, wrapped as a repeating texture wraps it;
+// `per_pixel` is the texels a pixel steps over.
+inline int texel_of(float centre, float start, float per_pixel, int texels)
 {
-    const float at = (centre - start) / size * static_cast<float>(texels);
+    const float at = (centre - start) * per_pixel;
     if (at >= 0.0f && at < static_cast<float>(texels)) return static_cast<int>(at);  // inside: no wrapping
     const int m = static_cast<int>(std::floor(at)) % texels;
     return m < 0 ? m + texels : m;
@@ -133,12 +139,12 @@ void lay_under(const FR_splat_piece& p, const prepared& q, const band_rows& band
             }
             if (!columns_known) {
                 for (int i = 0; i < span; ++i)
-                    col[i] = texel_of(static_cast<float>(band.left + q.x0 + i) + 0.5f, p.quad_left, p.quad_w,
+                    col[i] = texel_of(static_cast<float>(band.left + q.x0 + i) + 0.5f, p.quad_left, q.u_step,
                                       img.width);
                 columns_known = true;
             }
             if (texels == nullptr) {
-                const int ty = texel_of(static_cast<float>(band.top + y) + 0.5f, p.quad_top, p.quad_h, img.height);
+                const int ty = texel_of(static_cast<float>(band.top + y) + 0.5f, p.quad_top, q.v_step, img.height);
                 texels = &img.pixels[static_cast<size_t>(ty) * static_cast<size_t>(img.width)];
             }
             // The pixels of [x, end) in this word that still show, lowest first.
