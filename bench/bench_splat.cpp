@@ -1,6 +1,7 @@
 // Sprites laid on the processor: a picture like the tunnel's (chains of
 // overlapping disc sprites, far ones small and fogged, near ones big and
-// opaque), laid at 1280x720 on one thread and on several. Prints the time a
+// opaque), and one like the summoning's field of small discs laid over
+// nothing, at 1280x720 on one thread and on several. Prints the time a
 // picture and the pieces laid a second.
 #include <benchmark/benchmark.h>
 
@@ -64,6 +65,45 @@ void lay_tunnel(benchmark::State& state)
         benchmark::Counter(static_cast<double>(list.pieces.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(lay_tunnel)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Like the summoning's field: 192 tentacles of 100 small discs each rising
+// from the floor in rows, the near ones lower and bigger, laid over nothing
+// (colours premultiplied, cover in alpha) with no fog.
+FR_splat_list field(const FR_splat_image& img)
+{
+    FR_splat_list list;
+    for (int row = 0; row < 6; ++row)
+        for (int k = 0; k < 32; ++k) {
+            const float depth = row / 5.0f;  // 0 far .. 1 near
+            const float base_x = 40.0f + k * 38.0f + 19.0f * (row % 2);
+            const float base_y = 420.0f + 240.0f * depth;
+            const float size = 0.6f + 0.8f * depth;
+            for (int i = 0; i < 100; ++i) {
+                const float up = i * 3.2f * size;
+                const float x = base_x + std::sin(i * 0.07f + k + row) * 25.0f * size;
+                const float y = base_y - up;
+                const float r = (14.0f - 0.1f * i) * size;
+                list.pieces.push_back(FR_splat_piece{&img, x - r, y - r, 2 * r, 2 * r, x - r, y - r, x + r, y + r,
+                                                     ColorFromHSV(k * 11.0f, 0.8f, 1.0f), 0.0f});
+            }
+        }
+    return list;
+}
+
+void lay_field(benchmark::State& state)
+{
+    const FR_splat_image img = disc_sprite();
+    const FR_splat_list list = field(img);
+    std::vector<Color> pixels(1280 * 720);
+    const int threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        FR_splat_compose_clear(list, pixels.data(), 1280, 0, 0, 1280, 720, threads);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.counters["pieces/s"] =
+        benchmark::Counter(static_cast<double>(list.pieces.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(lay_field)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

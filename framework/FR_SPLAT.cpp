@@ -138,9 +138,16 @@ void lay_under(const FR_splat_piece& p, const prepared& q, const band_rows& band
                 continue;
             }
             if (!columns_known) {
-                for (int i = 0; i < span; ++i)
-                    col[i] = texel_of(static_cast<float>(band.left + q.x0 + i) + 0.5f, p.quad_left, q.u_step,
-                                      img.width);
+                const int first = band.left + q.x0;
+                const auto at = [&](int i) { return (static_cast<float>(first + i) + 0.5f - p.quad_left) * q.u_step; };
+                // The steps only grow: with both ends inside the texture,
+                // nothing wraps, and the loop is a few vector instructions.
+                if (at(0) >= 0.0f && at(span - 1) < static_cast<float>(img.width)) {
+                    for (int i = 0; i < span; ++i) col[i] = static_cast<int>(at(i));
+                } else {
+                    for (int i = 0; i < span; ++i)
+                        col[i] = texel_of(static_cast<float>(first + i) + 0.5f, p.quad_left, q.u_step, img.width);
+                }
                 columns_known = true;
             }
             if (texels == nullptr) {
