@@ -51,18 +51,27 @@ FR_splat_list tunnel(const FR_splat_image& img)
     return list;
 }
 
-void lay_tunnel(benchmark::State& state)
+// Lays the list at 1280x720 on the state's number of threads, over its fog
+// colour or over nothing.
+void lay(benchmark::State& state, const FR_splat_list& list, bool over_nothing)
 {
-    const FR_splat_image img = disc_sprite();
-    const FR_splat_list list = tunnel(img);
     std::vector<Color> pixels(1280 * 720);
     const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        FR_splat_compose(list, list.fog_color, pixels.data(), 1280, 1280, 720, threads);
+        if (over_nothing)
+            FR_splat_compose_clear(list, pixels.data(), 1280, 0, 0, 1280, 720, threads);
+        else
+            FR_splat_compose(list, list.fog_color, pixels.data(), 1280, 1280, 720, threads);
         benchmark::DoNotOptimize(pixels.data());
     }
     state.counters["pieces/s"] =
         benchmark::Counter(static_cast<double>(list.pieces.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void lay_tunnel(benchmark::State& state)
+{
+    const FR_splat_image img = disc_sprite();
+    lay(state, tunnel(img), false);
 }
 BENCHMARK(lay_tunnel)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -93,15 +102,7 @@ FR_splat_list field(const FR_splat_image& img)
 void lay_field(benchmark::State& state)
 {
     const FR_splat_image img = disc_sprite();
-    const FR_splat_list list = field(img);
-    std::vector<Color> pixels(1280 * 720);
-    const int threads = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        FR_splat_compose_clear(list, pixels.data(), 1280, 0, 0, 1280, 720, threads);
-        benchmark::DoNotOptimize(pixels.data());
-    }
-    state.counters["pieces/s"] =
-        benchmark::Counter(static_cast<double>(list.pieces.size()), benchmark::Counter::kIsIterationInvariantRate);
+    lay(state, field(img), true);
 }
 BENCHMARK(lay_field)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 

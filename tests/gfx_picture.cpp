@@ -772,13 +772,12 @@ TEST_F(Picture, FourLightsRegisterAndAFifthIsInert)
     lightsCount = 0;
 }
 
-TEST_F(Picture, LightingShaderLightsAPlaneAroundAPointLight)
+// A 10 x 10 plane at the origin through the lighting shader, seen from 12
+// above, filling the middle of the window.
+void draw_lit_plane()
 {
-    lightsCount = 0;
     static Model plane = LoadModelFromMesh(GenMeshPlane(10.0f, 10.0f, 4, 4));
     plane.materials[0].shader = lighting;
-    const Light light = CreateLight(LIGHT_POINT, Vector3{0.0f, 1.0f, 0.0f}, Vector3{0, 0, 0}, WHITE, lighting);
-    ASSERT_TRUE(light.enabled);
     static Camera3D cam{};
     cam.position = Vector3{0.0f, 12.0f, 0.01f};
     cam.target = Vector3{0.0f, 0.0f, 0.0f};
@@ -787,11 +786,17 @@ TEST_F(Picture, LightingShaderLightsAPlaneAroundAPointLight)
     cam.projection = CAMERA_PERSPECTIVE;
     const float view[3] = {cam.position.x, cam.position.y, cam.position.z};
     SetShaderValue(lighting, lighting_vLoc, view, SHADER_UNIFORM_VEC3);
-    Image img = draw_on_black([] {
-        BeginMode3D(cam);
-        DrawModel(plane, Vector3{0.0f, 0.0f, 0.0f}, 1.0f, WHITE);
-        EndMode3D();
-    });
+    BeginMode3D(cam);
+    DrawModel(plane, Vector3{0.0f, 0.0f, 0.0f}, 1.0f, WHITE);
+    EndMode3D();
+}
+
+TEST_F(Picture, LightingShaderLightsAPlaneAroundAPointLight)
+{
+    lightsCount = 0;
+    const Light light = CreateLight(LIGHT_POINT, Vector3{0.0f, 1.0f, 0.0f}, Vector3{0, 0, 0}, WHITE, lighting);
+    ASSERT_TRUE(light.enabled);
+    Image img = draw_on_black(draw_lit_plane);
     // The plane fills the middle of the window: lit most under the light.
     const Mean centre = mean(img, 638, 358, 5, 5);
     const Mean edge = mean(img, 640 + 300, 358, 5, 5);
@@ -809,20 +814,6 @@ TEST_F(Picture, LightingShaderLightsAPlaneAroundAPointLight)
 TEST_F(Picture, LightingShaderLeavesOutALightThatIsOff)
 {
     lightsCount = 0;
-    static Model plane = LoadModelFromMesh(GenMeshPlane(10.0f, 10.0f, 4, 4));
-    plane.materials[0].shader = lighting;
-    static Camera3D cam{};
-    cam.position = Vector3{0.0f, 12.0f, 0.01f};
-    cam.up = Vector3{0.0f, 1.0f, 0.0f};
-    cam.fovy = 45.0f;
-    cam.projection = CAMERA_PERSPECTIVE;
-    const float view[3] = {cam.position.x, cam.position.y, cam.position.z};
-    SetShaderValue(lighting, lighting_vLoc, view, SHADER_UNIFORM_VEC3);
-    const auto draw = [] {
-        BeginMode3D(cam);
-        DrawModel(plane, Vector3{0.0f, 0.0f, 0.0f}, 1.0f, WHITE);
-        EndMode3D();
-    };
     const Light first = CreateLight(LIGHT_POINT, Vector3{-2.0f, 1.0f, 0.0f}, Vector3{0, 0, 0}, WHITE, lighting);
     Light second = CreateLight(LIGHT_POINT, Vector3{3.0f, 1.0f, 3.0f}, Vector3{0, 0, 0}, WHITE, lighting);
     Light third = CreateLight(LIGHT_DIRECTIONAL, Vector3{1, 1, 1}, Vector3{1, 1, 1}, WHITE, lighting);
@@ -830,16 +821,16 @@ TEST_F(Picture, LightingShaderLeavesOutALightThatIsOff)
     ASSERT_TRUE(first.enabled && second.enabled && third.enabled && fourth.enabled);
     second.enabled = third.enabled = fourth.enabled = false;
     for (const Light& l : {second, third, fourth}) UpdateLightValues(lighting, l);
-    Image off = draw_on_black(draw);
+    Image off = draw_on_black(draw_lit_plane);
     // The lights that are off moved and aimed elsewhere.
     second.position = Vector3{-3.0f, 1.0f, -3.0f};
     third.target = Vector3{0, 0, 0};
     fourth.type = LIGHT_DIRECTIONAL;
     for (const Light& l : {second, third, fourth}) UpdateLightValues(lighting, l);
-    Image moved = draw_on_black(draw);
+    Image moved = draw_on_black(draw_lit_plane);
     second.enabled = true;
     UpdateLightValues(lighting, second);
-    Image on = draw_on_black(draw);
+    Image on = draw_on_black(draw_lit_plane);
 
     int differ = 0, brighter = 0;
     for (int y = 0; y < off.height; ++y)
