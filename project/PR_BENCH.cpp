@@ -263,7 +263,6 @@ int PR_run_stage_bench(int stage)
     const size_t stage_frames = total.wall.size();
     const bool ended = PR_flags.demo_stage != stage;
     time_empty_frames(empty);
-    quiet();
     const Baseline baseline = baseline_of(empty);
 
     printf("Stage %d at %dx%d: %zu frames from its entry (after %d warm-up frames); the empty frame\n"

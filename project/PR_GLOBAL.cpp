@@ -824,39 +824,55 @@ void splat_disc_layer(const float* discs, int count, int stride, float grow, con
 
 }  // namespace
 
+namespace {
+
+// A tentacle's sprites and their pixels, a layer's null where it has none.
+struct splat_sprites_of {
+    const Texture2D *border = nullptr, *body = nullptr, *cups = nullptr;
+    const FR_splat_image *border_image = nullptr, *body_image = nullptr, *cup_image = nullptr;
+};
+
+// False where a layer is not drawn with a default sprite or its pixels cannot be read.
+bool find_splat_sprites(const ARM_tentacle* t, splat_sprites_of& out)
+{
+    out.border = t->bordered ? sprite_of(t->custom_border_draw) : nullptr;
+    out.body = sprite_of(t->custom_arm_draw);
+    out.cups = t->suckered ? sprite_of(t->custom_sucker_draw) : nullptr;
+    if ((t->bordered && out.border == nullptr) || out.body == nullptr || (t->suckered && out.cups == nullptr))
+        return false;
+    out.border_image = out.border ? splat_image_of(*out.border) : nullptr;
+    out.body_image = splat_image_of(*out.body);
+    out.cup_image = out.cups ? splat_image_of(*out.cups) : nullptr;
+    return (out.border == nullptr || out.border_image != nullptr) && out.body_image != nullptr &&
+           (out.cups == nullptr || out.cup_image != nullptr);
+}
+
+}  // namespace
+
 bool ARM_can_splat(const ARM_tentacle* t)
 {
-    if (t == nullptr) return true;
-    const Texture2D* border = t->bordered ? sprite_of(t->custom_border_draw) : nullptr;
-    const Texture2D* body = sprite_of(t->custom_arm_draw);
-    const Texture2D* cups = t->suckered ? sprite_of(t->custom_sucker_draw) : nullptr;
-    if ((t->bordered && border == nullptr) || body == nullptr || (t->suckered && cups == nullptr)) return false;
-    return (border == nullptr || splat_image_of(*border) != nullptr) && splat_image_of(*body) != nullptr &&
-           (cups == nullptr || splat_image_of(*cups) != nullptr);
+    splat_sprites_of sprites;
+    return t == nullptr || find_splat_sprites(t, sprites);
 }
 
 bool ARM_splat_tentacle(const ARM_tentacle* t, float fog, FR_splat_list& list)
 {
     if (t == nullptr) return true;
-    if (!ARM_can_splat(t)) return false;
-    const Texture2D* border = t->bordered ? sprite_of(t->custom_border_draw) : nullptr;
-    const Texture2D* body = sprite_of(t->custom_arm_draw);
-    const Texture2D* cups = t->suckered ? sprite_of(t->custom_sucker_draw) : nullptr;
-    const FR_splat_image* border_image = border ? splat_image_of(*border) : nullptr;
-    const FR_splat_image* body_image = splat_image_of(*body);
-    const FR_splat_image* cup_image = cups ? splat_image_of(*cups) : nullptr;
+    splat_sprites_of sp;
+    if (!find_splat_sprites(t, sp)) return false;
     const int segments = clamp_segments(t->segments);
     const float* nodes = &t->a_coords[0].x;
-    if (border && border->width > 0)
-        splat_disc_layer(nodes, segments, 3, t->border_diameter, *border_image, *border,
+    if (sp.border && sp.border->width > 0)
+        splat_disc_layer(nodes, segments, 3, t->border_diameter, *sp.border_image, *sp.border,
                          Fade(t->border_color, t->opacity), fog, t->hidden[ARM_LAYER_BORDER],
                          parts_of(t, ARM_LAYER_BORDER), list);
-    if (body->width > 0)
-        splat_disc_layer(nodes, segments, 3, 0.0f, *body_image, *body, Fade(t->arm_color, t->opacity), fog,
+    if (sp.body->width > 0)
+        splat_disc_layer(nodes, segments, 3, 0.0f, *sp.body_image, *sp.body, Fade(t->arm_color, t->opacity), fog,
                          t->hidden[ARM_LAYER_ARM], parts_of(t, ARM_LAYER_ARM), list);
-    if (cups && cups->width > 0)
-        splat_disc_layer(&t->s_coords[0].x, segments, 4, 0.0f, *cup_image, *cups, Fade(t->sucker_color_a, t->opacity),
-                         fog, t->hidden[ARM_LAYER_SUCKER], parts_of(t, ARM_LAYER_SUCKER), list);
+    if (sp.cups && sp.cups->width > 0)
+        splat_disc_layer(&t->s_coords[0].x, segments, 4, 0.0f, *sp.cup_image, *sp.cups,
+                         Fade(t->sucker_color_a, t->opacity), fog, t->hidden[ARM_LAYER_SUCKER],
+                         parts_of(t, ARM_LAYER_SUCKER), list);
     return true;
 }
 

@@ -741,8 +741,7 @@ void letter_square(Vector2 centre, float radius, float turn, Color c)
     // The corners worked out as the library's two quads work them out, in
     // the order they run, turning back.
     const float second = start + step * 2.0f;
-    const Vector2 p3 = corner(second + step), p2 = corner(start + step * 2.0f), p1 = corner(start + step),
-                  p0 = corner(start);
+    const Vector2 p3 = corner(second + step), p2 = corner(second), p1 = corner(start + step), p0 = corner(start);
     rlSetTexture(shapes.id);
     rlBegin(RL_QUADS);
     rlColor4ub(c.r, c.g, c.b, c.a);
