@@ -9,6 +9,10 @@
 
 #include <sched.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Rows per band: one worker lays every piece that reaches its band.
@@ -104,10 +108,143 @@ struct band_rows {
     int left, top;      // where the area lies in the picture the pieces are placed in
 };
 
+// The texel column of each of the piece's pixel columns in the band's picture.
+void find_columns(const FR_splat_piece& p, const prepared& q, const band_rows& band, int* col, bool vectors);
+
+// The texels of the sprite's row under pixel row y of the band.
+const Color* texel_row(const FR_splat_piece& p, const prepared& q, const band_rows& band, int y)
+{
+    const FR_splat_image& img = *p.image;
+    const int ty = texel_of(static_cast<float>(band.top + y) + 0.5f, p.quad_top, q.v_step, img.height);
+    return &img.pixels[static_cast<size_t>(ty) * static_cast<size_t>(img.width)];
+}
+
+#if defined(__x86_64__)
+// mul255 in each of eight lanes.
+__attribute__((target("avx2"))) inline __m256i mul255_x8(__m256i a, __m256i b)
+{
+    const __m256i t = _mm256_add_epi32(_mm256_mullo_epi32(a, b), _mm256_set1_epi32(128));
+    return _mm256_srli_epi32(_mm256_add_epi32(t, _mm256_srli_epi32(t, 8)), 8);
+}
+
+// (v · gain + lift) >> 16 in each of eight lanes.
+__attribute__((target("avx2"))) inline __m256i scale_x8(__m256i v, uint32_t gain, uint32_t lift)
+{
+    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(v, _mm256_set1_epi32(static_cast<int>(gain))),
+                                              _mm256_set1_epi32(static_cast<int>(lift))),
+                             16);
+}
+
+// lay_under eight pixels at a time: the same walk over rows and words of
+// 64 pixels, and within a word every group of eight of the piece's pixels
+// that still has one showing is worked out the one way. A pixel covered
+// already keeps no share for what lies behind, so the sums leave it as it
+// is, and a pixel where nothing is laid yet (share 255) takes the texel's
+// colour: the results are those of the pixel-by-pixel walk, to the byte.
+__attribute__((target("avx2"))) void lay_under_x8(const FR_splat_piece& p, const prepared& q, const band_rows& band,
+                                                 int y0, int y1, int* col)
+{
+    const __m256i low = _mm256_set1_epi32(0xff);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const int* cols = col - q.x0;
+    bool columns_known = false;
+    for (int y = y0; y < y1; ++y) {
+        uint64_t* covered = band.covered + static_cast<std::ptrdiff_t>(y - band.row0) * band.words_per_row;
+        Color* row = band.pixels + static_cast<std::ptrdiff_t>(y) * band.stride;
+        const int* texels = nullptr;
+        for (int x = q.x0; x < q.x1;) {
+            const int word = x >> 6;
+            const int end = std::min(q.x1, (word + 1) << 6);
+            const uint64_t bits = covered[word];
+            if (bits == ~0ull) {
+                x = end;
+                continue;
+            }
+            if (!columns_known) {
+                find_columns(p, q, band, col, true);
+                columns_known = true;
+            }
+            if (texels == nullptr) texels = reinterpret_cast<const int*>(texel_row(p, q, band, y));
+            uint64_t closed = 0;
+            for (int i = x; i < end; i += 8) {
+                if (((~bits >> (i & 63)) & 0xffu) == 0) continue;  // eight pixels covered already
+                const __m256i on = _mm256_cmpgt_epi32(_mm256_set1_epi32(end - i), lanes);
+                const __m256i t = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels,
+                                                              _mm256_maskload_epi32(cols + i, on), on, 4);
+                int* at = reinterpret_cast<int*>(row + i);
+                const __m256i d = _mm256_maskload_epi32(at, on);
+                const __m256i a = scale_x8(_mm256_srli_epi32(t, 24), q.alpha_gain, 32768u);
+                const __m256i r = scale_x8(_mm256_and_si256(t, low), q.gain[0], q.lift[0]);
+                const __m256i g = scale_x8(_mm256_and_si256(_mm256_srli_epi32(t, 8), low), q.gain[1], q.lift[1]);
+                const __m256i b = scale_x8(_mm256_and_si256(_mm256_srli_epi32(t, 16), low), q.gain[2], q.lift[2]);
+                const __m256i da = _mm256_srli_epi32(d, 24);
+                const __m256i share = mul255_x8(da, a);
+                const __m256i nr = _mm256_and_si256(_mm256_add_epi32(d, mul255_x8(r, share)), low);
+                const __m256i ng = _mm256_and_si256(_mm256_add_epi32(_mm256_srli_epi32(d, 8), mul255_x8(g, share)), low);
+                const __m256i nb = _mm256_and_si256(_mm256_add_epi32(_mm256_srli_epi32(d, 16), mul255_x8(b, share)), low);
+                const __m256i na = _mm256_sub_epi32(da, share);
+                _mm256_maskstore_epi32(at, on,
+                                       _mm256_or_si256(_mm256_or_si256(nr, _mm256_slli_epi32(ng, 8)),
+                                                       _mm256_or_si256(_mm256_slli_epi32(nb, 16), _mm256_slli_epi32(na, 24))));
+                const __m256i shut = _mm256_and_si256(_mm256_cmpeq_epi32(na, _mm256_setzero_si256()), on);
+                closed |= static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(shut))))
+                          << (i & 63);
+            }
+            covered[word] = bits | closed;
+            x = end;
+        }
+    }
+}
+
+// The columns of find_columns where none wraps, eight at a time, in the
+// same float steps.
+__attribute__((target("avx2"))) void columns_x8(int* col, int span, int first, float quad_left, float u_step)
+{
+    const __m256 half = _mm256_set1_ps(0.5f), left = _mm256_set1_ps(quad_left), step = _mm256_set1_ps(u_step);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int i = 0; i < span; i += 8) {
+        const __m256i pixel = _mm256_add_epi32(_mm256_set1_epi32(first + i), lanes);
+        const __m256 at = _mm256_mul_ps(_mm256_sub_ps(_mm256_add_ps(_mm256_cvtepi32_ps(pixel), half), left), step);
+        const __m256i on = _mm256_cmpgt_epi32(_mm256_set1_epi32(span - i), lanes);
+        _mm256_maskstore_epi32(col + i, on, _mm256_cvttps_epi32(at));
+    }
+}
+
+bool vectors_here()
+{
+    static const bool here = __builtin_cpu_supports("avx2");
+    return here;
+}
+#else
+bool vectors_here()
+{
+    return false;
+}
+#endif
+
+void find_columns(const FR_splat_piece& p, const prepared& q, const band_rows& band, int* col, bool vectors)
+{
+    const int span = q.x1 - q.x0, width = p.image->width;
+    const int first = band.left + q.x0;
+    const auto at = [&](int i) { return (static_cast<float>(first + i) + 0.5f - p.quad_left) * q.u_step; };
+    // The steps only grow: with both ends inside the texture, nothing
+    // wraps, and the loop is a few vector instructions.
+    if (at(0) >= 0.0f && at(span - 1) < static_cast<float>(width)) {
+#if defined(__x86_64__)
+        if (vectors) {
+            columns_x8(col, span, first, p.quad_left, q.u_step);
+            return;
+        }
+#endif
+        for (int i = 0; i < span; ++i) col[i] = static_cast<int>(at(i));
+        return;
+    }
+    for (int i = 0; i < span; ++i) col[i] = texel_of(static_cast<float>(first + i) + 0.5f, p.quad_left, q.u_step, width);
+}
+
 // Lays piece p under what the band holds.
 void lay_under(const FR_splat_piece& p, const prepared& q, const band_rows& band)
 {
-    const FR_splat_image& img = *p.image;
     const int y0 = std::max(q.y0, band.row0), y1 = std::min(q.y1, band.row1);
     if (y0 >= y1 || q.x0 >= q.x1) return;
     // The texel column of each pixel column, worked out when a first pixel
@@ -120,6 +257,12 @@ void lay_under(const FR_splat_piece& p, const prepared& q, const band_rows& band
         wide.resize(static_cast<size_t>(span));
         col = wide.data();
     }
+#if defined(__x86_64__)
+    if (FR_splat_vectors && vectors_here()) {
+        lay_under_x8(p, q, band, y0, y1, col);
+        return;
+    }
+#endif
     bool columns_known = false;
     const uint32_t gr = q.gain[0], gg = q.gain[1], gb = q.gain[2];
     const uint32_t lr = q.lift[0], lg = q.lift[1], lb = q.lift[2];
@@ -138,22 +281,10 @@ void lay_under(const FR_splat_piece& p, const prepared& q, const band_rows& band
                 continue;
             }
             if (!columns_known) {
-                const int first = band.left + q.x0;
-                const auto at = [&](int i) { return (static_cast<float>(first + i) + 0.5f - p.quad_left) * q.u_step; };
-                // The steps only grow: with both ends inside the texture,
-                // nothing wraps, and the loop is a few vector instructions.
-                if (at(0) >= 0.0f && at(span - 1) < static_cast<float>(img.width)) {
-                    for (int i = 0; i < span; ++i) col[i] = static_cast<int>(at(i));
-                } else {
-                    for (int i = 0; i < span; ++i)
-                        col[i] = texel_of(static_cast<float>(first + i) + 0.5f, p.quad_left, q.u_step, img.width);
-                }
+                find_columns(p, q, band, col, false);
                 columns_known = true;
             }
-            if (texels == nullptr) {
-                const int ty = texel_of(static_cast<float>(band.top + y) + 0.5f, p.quad_top, q.v_step, img.height);
-                texels = &img.pixels[static_cast<size_t>(ty) * static_cast<size_t>(img.width)];
-            }
+            if (texels == nullptr) texels = texel_row(p, q, band, y);
             // The pixels of [x, end) in this word that still show, lowest first.
             const int lo = x & 63, hi = end - (word << 6);
             const uint64_t span_bits = (hi == 64 ? ~0ull : (1ull << hi) - 1) & ~((1ull << lo) - 1);
@@ -318,6 +449,8 @@ pool& workers_for(int threads)
 }
 
 }  // namespace
+
+bool FR_splat_vectors = true;
 
 int FR_splat_threads()
 {

@@ -61,3 +61,7 @@ void FR_splat_compose_clear(const FR_splat_list& list, Color* pixels, std::ptrdi
 
 // Workers the compositor uses on this machine.
 int FR_splat_threads();
+
+// Whether a processor with 256-bit integer vectors lays eight pixels at a
+// time (on by default; the pictures are the same to the byte either way).
+extern bool FR_splat_vectors;

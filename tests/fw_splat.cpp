@@ -157,4 +157,64 @@ TEST(Splat, LaidOverNothingAPartAtATimeItIsThePictureLaidOverTheGround)
     }
 }
 
+// The pixels are laid eight at a time where the processor can, one at a
+// time elsewhere: the two give the same picture to the byte, over the ground
+// and over nothing, for pieces of every kind: see-through and faded ones,
+// fogged ones, pieces cut out of their quads, quads whose texture repeats,
+// pieces narrower than eight pixels and pieces across several words of 64.
+TEST(Splat, EightPixelsAtATimeLayTheSamePictureAsOneAtATime)
+{
+    FR_splat_image img;
+    img.width = 13;
+    img.height = 9;
+    for (int i = 0; i < img.width * img.height; ++i) {
+        const unsigned char a = i % 5 == 0 ? 0 : i % 5 == 1 ? 90 : i % 7 == 0 ? 254 : 255;
+        img.pixels.push_back(Color{static_cast<unsigned char>(37 * i), static_cast<unsigned char>(91 * i + 5),
+                                   static_cast<unsigned char>(13 * i + 200), a});
+    }
+    FR_splat_list list;
+    list.fog_color = Color{20, 82, 172, 255};
+    uint32_t seed = 12345;
+    const auto next = [&](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+    };
+    constexpr int w = 300, h = 70;
+    for (int k = 0; k < 400; ++k) {
+        const float x = static_cast<float>(next(w + 40) - 20) + next(256) / 256.0f;
+        const float y = static_cast<float>(next(h + 20) - 10) + next(256) / 256.0f;
+        const float qw = static_cast<float>(2 + next(k % 10 == 0 ? 200 : 30)), qh = static_cast<float>(2 + next(25));
+        // Now and then the part drawn reaches past the quad, where the texture repeats.
+        const float over = k % 9 == 0 ? static_cast<float>(next(20)) : 0.0f;
+        const float cut = k % 4 == 0 ? qw / 3.0f : 0.0f;
+        list.pieces.push_back(FR_splat_piece{&img, x, y, qw, qh, x + cut - over, y, x + qw + over, y + qh + over,
+                                             Color{static_cast<unsigned char>(next(256)),
+                                                   static_cast<unsigned char>(next(256)),
+                                                   static_cast<unsigned char>(next(256)),
+                                                   static_cast<unsigned char>(k % 3 == 0 ? 40 + next(200) : 255)},
+                                             k % 5 == 0 ? next(100) / 100.0f : 0.0f});
+    }
+    std::vector<Color> laid[2][2];
+    for (int vectors = 0; vectors < 2; ++vectors) {
+        FR_splat_vectors = vectors == 1;
+        laid[vectors][0].assign(w * h, Color{1, 2, 3, 4});
+        laid[vectors][1].assign(w * h, Color{1, 2, 3, 4});
+        FR_splat_compose(list, GROUND, laid[vectors][0].data(), w, w, h, 2);
+        FR_splat_compose_clear(list, laid[vectors][1].data(), w, 5, 3, w, h, 3);
+    }
+    FR_splat_vectors = true;
+    for (int ground = 0; ground < 2; ++ground) {
+        int differ = 0;
+        for (int i = 0; i < w * h; ++i) {
+            const Color a = laid[0][ground][i], b = laid[1][ground][i];
+            if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) ++differ;
+        }
+        EXPECT_EQ(differ, 0) << (ground == 0 ? "over the ground" : "over nothing");
+    }
+    // The pieces cover much of the picture, in many shades.
+    int clear = 0;
+    for (const Color& c : laid[1][1]) clear += c.a == 0;
+    EXPECT_LT(clear, w * h / 2);
+}
+
 }  // namespace
