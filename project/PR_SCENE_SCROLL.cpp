@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include <GL/gl.h>
+
 #include "PROJECT.h"
 #include "rlgl.h"
 
@@ -670,6 +672,11 @@ void PR_render_scrolly()
         for (; next < strokes.size() && strokes[next].row == i; ++next)
             PR_draw_rippled(t_brush, strokes[next].at, c, ripple, &strokes[next].cells);
     }
+    // The strokes are most of the frame's fill: handed to a software
+    // rasterizer now, its threads fill them while the letters, the trace and
+    // the actors are sent, instead of waiting for the whole frame.
+    rlDrawRenderBatchActive();
+    glFlush();
 
     // The scroll text: letters 256 pixels apart.
     for (int j = 0; j < 125; ++j)
