@@ -604,7 +604,7 @@ void PR_next_stage()
     // is why the desert and the game's title reset their own clocks again.
     if (old + 21 >= 0 && old + 21 < FR_MAX_TIMERS) FR_reset_timer(old + 21);
     camera.projection = CAMERA_PERSPECTIVE;
-    if (stage != 13) FR_fade_all_music();  // the tunnel's music plays on into the summoning
+    if (stage != 13) FR_fade_all_music();  // the tunnel's music plays on into the summoning (see PR_jump_to_stage)
     PR_start_new_game(0);
 
     PR_flags.show_config = -1;
@@ -629,7 +629,12 @@ void PR_jump_to_stage(int stage)
 {
     PR_flags.trial_stage = stage;
     PR_flags.demo_stage = stage - 1;
+    // The summoning plays on with the tunnel's music, which a jump past the
+    // tunnel never started: it starts here, in place of whatever played.
+    constexpr int SUMMONING = 13, TUNNEL_MUSIC = 12;
+    if (stage == SUMMONING) FR_fade_all_music();
     PR_next_stage();
+    if (stage == SUMMONING) FR_start_music(TUNNEL_MUSIC);
 }
 
 int PR_fighter_controller(int input_choice, int player)

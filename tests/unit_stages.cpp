@@ -65,6 +65,25 @@ TEST_F(StageFixture, TheShowPlaysItsStagesInOrderWithTheScriptsJumps)
     }
 }
 
+// The summoning keeps the tunnel's music on; jumped to straight from the
+// boot, it starts that music itself, and what played before fades out.
+TEST_F(StageFixture, TheSummoningJumpedToPlaysTheTunnelsMusic)
+{
+    for (music_struct& m : muzak) m.state = FR_MUSIC_STOPPED;
+    FR_start_music(1);
+    PR_jump_to_stage(13);
+    EXPECT_EQ(muzak[12].state, FR_MUSIC_PLAYING);
+    EXPECT_EQ(muzak[1].state, FR_MUSIC_FADING_OUT);
+    // Come to from the tunnel, the tunnel's music plays on as it was.
+    for (music_struct& m : muzak) m.state = FR_MUSIC_STOPPED;
+    PR_flags.demo_stage = 11;
+    PR_next_stage();
+    EXPECT_EQ(muzak[12].state, FR_MUSIC_PLAYING);
+    PR_next_stage();
+    EXPECT_EQ(PR_flags.demo_stage, 13);
+    EXPECT_EQ(muzak[12].state, FR_MUSIC_PLAYING);
+}
+
 TEST_F(StageFixture, SetUpsWriteTheMenuSelectionAndStageOneAddsItsSounds)
 {
     PR_jump_to_stage(1);
