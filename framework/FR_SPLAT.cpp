@@ -141,6 +141,8 @@ __attribute__((target("avx2"))) inline __m256i scale_x8(__m256i v, uint32_t gain
 // already keeps no share for what lies behind, so the sums leave it as it
 // is, and a pixel where nothing is laid yet (share 255) takes the texel's
 // colour: the results are those of the pixel-by-pixel walk, to the byte.
+// The walk is written out again here rather than shared: the vector
+// instructions are only inlined into a function built for them.
 __attribute__((target("avx2"))) void lay_under_x8(const FR_splat_piece& p, const prepared& q, const band_rows& band,
                                                  int y0, int y1, int* col)
 {
