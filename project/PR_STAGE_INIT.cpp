@@ -9,6 +9,9 @@ Vector2 board_points[PR_BOARD_COLUMNS][PR_BOARD_ROWS];
 
 namespace {
 
+// The summoning plays on with the tunnel's music instead of starting its own.
+constexpr int SUMMONING = 13, TUNNEL_MUSIC = 12;
+
 void fade_from(Color c)
 {
     PR_flags.force_fade = 1.0f;
@@ -261,7 +264,7 @@ void set_up_tunnel_of_tentacles()
 {
     demo_vars.lurve_wheel = 0.0f;
     demo_vars.lurve_kill = 0;
-    FR_start_music(12);
+    FR_start_music(TUNNEL_MUSIC);
     // Twelve rings of sixteen tentacles, each ring turned 30 degrees on from
     // the last and starting 20 steps later, reaching in from around the screen.
     const float cx = static_cast<float>(FR_flags.screen_w / FR_flags.pixel_size);
@@ -326,10 +329,10 @@ void set_up_summoning()
     } rolls[6] = {{0, 25}, {32, 40}, {64, 52}, {96, 64}, {128, 78}, {160, 90}};
     for (int r = 0; r < 6; ++r) {
         PR_spawn_tentacle_roll(rolls[r].start, 32, rolls[r].radius);
-        if (r == 2) feed_music(12);
+        if (r == 2) feed_music(TUNNEL_MUSIC);
     }
     PR_spawn_kraken_arms();
-    feed_music(12);
+    feed_music(TUNNEL_MUSIC);
     if (tentacles[0] != nullptr) tentacles[0]->i_data[7] = 42;
 
     // The god, sunk in the sea.
@@ -604,7 +607,7 @@ void PR_next_stage()
     // is why the desert and the game's title reset their own clocks again.
     if (old + 21 >= 0 && old + 21 < FR_MAX_TIMERS) FR_reset_timer(old + 21);
     camera.projection = CAMERA_PERSPECTIVE;
-    if (stage != 13) FR_fade_all_music();  // the tunnel's music plays on into the summoning (see PR_jump_to_stage)
+    if (stage != SUMMONING) FR_fade_all_music();  // the tunnel's music plays on (see PR_jump_to_stage)
     PR_start_new_game(0);
 
     PR_flags.show_config = -1;
@@ -629,9 +632,8 @@ void PR_jump_to_stage(int stage)
 {
     PR_flags.trial_stage = stage;
     PR_flags.demo_stage = stage - 1;
-    // The summoning plays on with the tunnel's music, which a jump past the
-    // tunnel never started: it starts here, in place of whatever played.
-    constexpr int SUMMONING = 13, TUNNEL_MUSIC = 12;
+    // A jump past the tunnel never started the music the summoning plays on
+    // with: it starts here, in place of whatever played.
     if (stage == SUMMONING) FR_fade_all_music();
     PR_next_stage();
     if (stage == SUMMONING) FR_start_music(TUNNEL_MUSIC);
